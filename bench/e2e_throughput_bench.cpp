@@ -1,0 +1,100 @@
+// Agent messages per second through the whole program, from a sender on a loopback socket
+// to the rows of the shown grid: the reader thread, the hand-over to the window thread,
+// OnAgentMsg, update_agentTbl, placeAgentRow and the grid with its painting, refresh timer
+// running. 400 agents report once, then random state changes follow. Two runs, each with a
+// fresh window and connection:
+//  - a flood, as fast as the socket takes the messages: the sustained rate;
+//  - a steady 50,000 messages a second: does the window keep up and keep answering?
+// After each run every agent's row must show the last message sent for it. A probe measures
+// how long a queued call waits for the window thread while the messages come in.
+//
+// Usage: e2e_throughput_bench [state changes in the flood, 1000000 by default]
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "e2e_agent_traffic.h"
+#include "e2e_board_run.h"
+#include "e2e_figures.h"
+#include "e2e_responsiveness_probe.h"
+#include "e2e_watchdog.h"
+#include "shown_agent_grid.h"
+
+namespace {
+
+constexpr std::size_t kDefaultFloodChanges = 1000000;
+constexpr double kSteadyRate = 50000;
+constexpr std::size_t kSteadyChanges = 200000;  // four seconds at the steady rate
+constexpr auto kTimeLimit = std::chrono::seconds(50);
+constexpr auto kProbeInterval = std::chrono::milliseconds(10);
+constexpr double kAimMessagesPerSecond = 50000;
+constexpr double kAimAnswerMs = 100;  // a click answered within this feels immediate
+
+std::size_t floodChangesFrom(int argc, char** argv) {
+    if (argc < 2) return kDefaultFloodChanges;
+    const long value = std::strtol(argv[1], nullptr, 10);
+    return value > 0 ? static_cast<std::size_t>(value) : kDefaultFloodChanges;
+}
+
+std::vector<AgentMessage> reportsThenChanges(std::size_t changes) {
+    std::vector<AgentMessage> messages = firstReports();
+    const std::vector<AgentMessage> more = stateChanges(changes, kBoardAgents);
+    messages.insert(messages.end(), more.begin(), more.end());
+    return messages;
+}
+
+// Runs the messages through a fresh window and prints the figures; false when the run failed.
+bool measure(const char* title, std::size_t changes, const SendPace& pace, bool answerHasAim) {
+    const std::vector<AgentMessage> messages = reportsThenChanges(changes);
+    BoardRun run(messages, pace);
+    ResponsivenessProbe probe(run.board().dialog(), kProbeInterval);
+    if (!run.run()) return false;
+    probe.stop();
+    const std::vector<double> answers = probe.delaysMs(run.firstSent(), run.lastHandled());
+    const double count = static_cast<double>(messages.size());
+
+    std::printf("\n%s: %zu messages (%d agents once, then %zu state changes), %.1f MB\n", title,
+                messages.size(), kBoardAgents, changes,
+                static_cast<double>(run.frames().bytes.size()) / 1e6);
+    printFigure("messages handled per second", count / run.seconds(), "msg/s", Aim::AtLeast,
+                kAimMessagesPerSecond);
+    printFigure("rows not showing the last message sent",
+                run.board().rowsNotShowing(lastOfEachAgent(messages)), "rows", Aim::Below, 1);
+    if (answerHasAim) {
+        printFigure("queued call answered after, p50", percentile(answers, 0.5), "ms", Aim::Below,
+                    kAimAnswerMs);
+        printFigure("queued call answered after, p99", percentile(answers, 0.99), "ms", Aim::Below,
+                    kAimAnswerMs);
+    } else {
+        printInfo("queued call answered after, p50", percentile(answers, 0.5), "ms");
+        printInfo("queued call answered after, p99", percentile(answers, 0.99), "ms");
+    }
+    printInfo("queued call answered after, max", percentile(answers, 1.0), "ms");
+    printInfo("queued calls answered", static_cast<double>(answers.size()), "calls");
+    printInfo("first frame sent to last message handled", run.seconds(), "s");
+    printInfo("first frame sent to last frame sent", run.sendingSeconds(), "s");
+    printInfo("window thread CPU per message", run.windowCpuSeconds() / count * 1e6, "us");
+    printInfo("process CPU, all threads, per message", run.processCpuSeconds() / count * 1e6, "us");
+    printInfo("grid paints", static_cast<double>(run.gridPaints()), "paints");
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    preferOffscreenPlatform();
+    Watchdog watchdog(kTimeLimit);
+    const std::size_t floodChanges = floodChangesFrom(argc, argv);
+    QApplication application(argc, argv);
+    std::printf("agent messages through the shown main window, loopback, colours on\n");
+    // The flood outruns the window on purpose, so how long a call waits there only grows
+    // with the flood's length: shown, without an aim.
+    const bool flooded =
+        measure("flood, as fast as the socket takes them", floodChanges, {kBoardAgents, 0}, false);
+    const bool steady =
+        measure("steady 50,000 messages/s", kSteadyChanges, {kBoardAgents, kSteadyRate}, true);
+    return flooded && steady ? 0 : 1;
+}
