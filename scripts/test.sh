@@ -17,7 +17,7 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DBREVIX_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
 }
 
@@ -32,7 +32,7 @@ find src tests tools bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
 
 echo "== fuzzers, ${fuzz_seconds}s each"
 CXX=clang++ cmake -S . -B build/test-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBREVIX_FUZZ=ON -DBREVIX_BENCH=OFF >/dev/null
+  -DBREVIX_FUZZ=ON -DBREVIX_BENCH=OFF -DBREVIX_WERROR=ON >/dev/null
 cmake --build build/test-fuzz -j"$jobs" --target fuzzers
 for fuzzer in build/test-fuzz/tests/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue

@@ -209,7 +209,7 @@ TEST_F(AgentTableTest, TracksTheTimeOnHoldFromTheFirstHeld) {
 
 TEST_F(AgentTableTest, HoldsFourHundredAgentsAndRefusesMore) {
     for (int i = 0; i < AgentTable::kCapacity; ++i) {
-        ASSERT_EQ(i, rig.apply(BoardRig::body("A" + std::to_string(i), "READY")));
+        ASSERT_EQ(i, rig.apply(BoardRig::body(BoardRig::numberedId(i), "READY")));
     }
     const std::string extra = BoardRig::body("A400", "READY");
     EXPECT_EQ(-1, rig.apply(extra));
@@ -275,7 +275,7 @@ TEST_F(AgentTableDebugTest, TracesMessagesAsReceivedAndRejectionsWithDebugOn) {
 
 TEST_F(AgentTableDebugTest, KeepsTheFullTableWarningOutOfTheLog) {
     for (int i = 0; i <= AgentTable::kCapacity; ++i) {
-        rig.apply(BoardRig::body("A" + std::to_string(i), "READY"));
+        rig.apply(BoardRig::body(BoardRig::numberedId(i), "READY"));
     }
     rig.settings.debug = 1;
     rig.apply(BoardRig::body("A999", "READY"));

@@ -49,6 +49,11 @@ struct BoardRig {
         }
     }
 
+    // Agent ids "A0", "A1", ... for tests that fill the table.
+    static std::string numberedId(int number) {
+        return std::string("A").append(std::to_string(number));
+    }
+
     // The body of an agent message after "1008,".
     static std::string body(const std::string& id, const std::string& mode,
                             const std::string& dnstate = "IDLE", const std::string& queues = "Q1",
