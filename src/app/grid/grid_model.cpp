@@ -114,13 +114,9 @@ void GridModel::resumeChangeSignals() {
     if (!suspended_) return;
     suspended_ = false;
     if (changed_.empty()) return;
-    // Rows may have gone since the cells were collected.
-    const int32_t bottom = std::min(changed_.bottom, store_.rowCount() - 1);
-    const int32_t right = std::min(changed_.right, store_.columnCount() - 1);
-    const ChangedRegion region = changed_;
-    changed_ = ChangedRegion{};
-    if (region.top <= bottom && region.left <= right)
-        announce(region.top, bottom, region.left, right);
+    const CellRegion region = changed_.within(store_.rowCount(), store_.columnCount());
+    changed_ = CellRegion{};
+    if (!region.empty()) announce(region.top, region.bottom, region.left, region.right);
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -181,16 +177,4 @@ void GridModel::resetAlignments(int32_t fromColumn) {
     for (int32_t column = fromColumn; column < CellStore::kMaxColumns; ++column)
         alignments_[column] =
             column < kColumnsAsCreated ? kAlignmentsAsCreated[column] : kAlignLeft;
-}
-
-void GridModel::ChangedRegion::add(int32_t fromRow, int32_t toRow, int32_t fromColumn,
-                                   int32_t toColumn) {
-    if (empty()) {
-        *this = {fromRow, fromColumn, toRow, toColumn};
-        return;
-    }
-    top = std::min(top, fromRow);
-    left = std::min(left, fromColumn);
-    bottom = std::max(bottom, toRow);
-    right = std::max(right, toColumn);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/grid/cell_region.h"
 #include "app/grid/cell_store.h"
 
 // Shows a CellStore to a table view: grid row 0 is the horizontal header, grid rows 1 on are
@@ -45,17 +46,6 @@ class GridModel final : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
-    // The bounding box, in grid rows and columns, of the cells changed while suspended.
-    struct ChangedRegion {
-        int32_t top = 0;
-        int32_t left = 0;
-        int32_t bottom = -1;
-        int32_t right = -1;
-
-        bool empty() const { return bottom < top; }
-        void add(int32_t fromRow, int32_t toRow, int32_t fromColumn, int32_t toColumn);
-    };
-
     template <typename Change>
     bool changeCell(int32_t row, int32_t column, Change change) {
         CellStore::Cell* cell = store_.cell(row, column);
@@ -71,5 +61,5 @@ class GridModel final : public QAbstractTableModel {
     CellStore store_;
     std::array<int16_t, CellStore::kMaxColumns> alignments_{};
     bool suspended_ = false;
-    ChangedRegion changed_;
+    CellRegion changed_;  // grid rows and columns changed while suspended
 };

@@ -4,12 +4,15 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPalette>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
 #include "app/grid/grid_model.h"
+#include "app/grid/repaint_pacer.h"
 
 namespace {
 
@@ -21,6 +24,16 @@ constexpr int64_t kTwipsPerInch = 1440;
 constexpr int64_t kMaxColumnPixels = 32767;
 constexpr float kMaxShownPoints = 400.0f;
 constexpr int kRowPadding = 4;
+constexpr qreal kUsualRefreshRate = 60.0;
+
+// One frame of the screen, for pacing repaints; a rate the screen does not report sensibly
+// counts as the usual 60 Hz.
+int frameMilliseconds() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    qreal rate = screen != nullptr ? screen->refreshRate() : kUsualRefreshRate;
+    if (!(rate >= 24.0 && rate <= 240.0)) rate = kUsualRefreshRate;
+    return static_cast<int>(1000.0 / rate);
+}
 
 // Debian's fonts-wine package ships a Tahoma that the desktop's font list does not include;
 // it keeps the grid's columns as wide as their captions need.
@@ -45,6 +58,8 @@ QString sansFamily() {
 CMsflexgrid1::CMsflexgrid1(QWidget* parent)
     : QTableView(parent),
       model_(new GridModel(this)),
+      repaints_(new RepaintPacer(
+          frameMilliseconds(), [this](const CellRegion& cells) { repaintCells(cells); }, this)),
       fontFamily_(sansFamily()),
       fontSize_(kFontPointsAsCreated) {
     setModel(model_);
@@ -126,6 +141,22 @@ void CMsflexgrid1::setRedraw(bool enabled) {
         paintingHeld_ = false;
         setUpdatesEnabled(true);
     }
+}
+
+void CMsflexgrid1::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>&) {
+    CellRegion cells;
+    cells.add(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
+    repaints_->cellsChanged(cells);
+}
+
+// Rows may have gone since the cells were collected; whatever moved with a removed row lies
+// in the area the view repaints for the removal anyway.
+void CMsflexgrid1::repaintCells(const CellRegion& cells) {
+    const CellRegion shown = cells.within(model_->rowCount(), model_->columnCount());
+    if (shown.empty()) return;
+    QTableView::dataChanged(model_->index(shown.top, shown.left),
+                            model_->index(shown.bottom, shown.right), {});
 }
 
 void CMsflexgrid1::holdPaintingWhileSuspended() {

@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 
+#include "app/grid/cell_region.h"
 #include "app/grid/cell_store.h"
 #include "app/grid/grid_view.h"
 
 class GridModel;
+class RepaintPacer;
 
 // The agent grid, hosted by the main window as control 1012. Row 0 is the header row: the
 // view shows it as a frozen column header that stays in place while the data rows scroll.
@@ -50,13 +52,20 @@ class CMsflexgrid1 : public QTableView, public GridView {
     PixelSize getWindowSize() const override;
     void setWindowSize(int32_t width, int32_t height) override;
 
+  protected:
+    // Changed cells reach the screen through the repaint pacer, at most once a frame.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override;
+
   private:
+    void repaintCells(const CellRegion& cells);
     void holdPaintingWhileSuspended();
     void applyFont();
     void applyColumnWidth(int32_t column);
     int columnPixels(int32_t twips) const;
 
     GridModel* model_;
+    RepaintPacer* repaints_;
     QString fontFamily_;
     bool suspended_ = false;
     bool paintingHeld_ = false;

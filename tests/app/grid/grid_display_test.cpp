@@ -1,31 +1,38 @@
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "grid_fixture.h"
 
 namespace {
 
-// Counts the paint events a widget receives and keeps the area of the last one.
+// Counts the paint events a widget receives and keeps the area and time of the last one.
 class PaintCounter : public QObject {
   public:
     int paints = 0;
     QRect lastArea;
+    QElapsedTimer clock;
+    qint64 lastPaintMs = -1;
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++paints;
             lastArea = static_cast<QPaintEvent*>(event)->region().boundingRect();
+            if (clock.isValid()) lastPaintMs = clock.elapsed();
         }
         return false;
     }
@@ -33,8 +40,10 @@ class PaintCounter : public QObject {
 
 class GridDisplayTest : public GridFixture {
   protected:
-    // Runs the event loop once, so every pending update reaches the screen.
-    static void settle() { QCoreApplication::processEvents(); }
+    // Runs the event loop for longer than a display frame, so every pending update, paced
+    // or not, reaches the screen.
+    static void settle() { QTest::qWait(kLongerThanAFrameMs); }
+    static constexpr int kLongerThanAFrameMs = 60;
 
     void showAndWatchPainting() {
         fillRows(40);
@@ -87,6 +96,32 @@ TEST_F(GridDisplayTest, SuspendedCellWritesAreAnnouncedOnceAndOnlyTheirCellsRepa
     settle();
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(counter.paints, 1);
+}
+
+TEST_F(GridDisplayTest, AStreamOfChangesIsPaintedAtMostOncePerFrameAndEndsOnItsLastChange) {
+    const qreal refreshRate = QGuiApplication::primaryScreen()->refreshRate();
+    ASSERT_GE(refreshRate, 24.0);
+    const qint64 frameMs = static_cast<qint64>(1000.0 / refreshRate);
+    showAndWatchPainting();
+    counter.paints = 0;
+    counter.clock.start();
+
+    // A change every time the event loop comes round, as under a steady stream of messages.
+    int writes = 0;
+    while (counter.clock.elapsed() < 20 * frameMs) {
+        const int32_t row = 1 + writes % 39;
+        ASSERT_TRUE(grid->setCellText(row, 1, ("w" + std::to_string(writes)).c_str()));
+        ++writes;
+        QCoreApplication::processEvents();
+    }
+    const qint64 lastWriteMs = counter.clock.elapsed();
+    settle();
+
+    // Repaints start at least a frame apart, however late each one is painted.
+    const std::size_t frames = static_cast<std::size_t>(counter.clock.elapsed() / frameMs);
+    ASSERT_GT(writes, 40);
+    EXPECT_LE(static_cast<std::size_t>(counter.paints), frames + 2) << writes << " writes";
+    EXPECT_GE(counter.lastPaintMs, lastWriteMs) << "the last change reaches the screen";
 }
 
 TEST_F(GridDisplayTest, AnythingBeyondCellsWhileSuspendedHoldsAllPaintingUntilResumed) {

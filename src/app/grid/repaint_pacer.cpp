@@ -1,0 +1,53 @@
+#include "app/grid/repaint_pacer.h"
+
+#include <utility>
+
+RepaintPacer::RepaintPacer(int frameMilliseconds, Repaint repaint, QObject* parent)
+    : QObject(parent), frameMilliseconds_(frameMilliseconds), repaint_(std::move(repaint)) {
+    frameEnd_.setSingleShot(true);
+    frameEnd_.setTimerType(Qt::PreciseTimer);
+    connect(&frameEnd_, &QTimer::timeout, this, &RepaintPacer::flush);
+}
+
+void RepaintPacer::cellsChanged(const CellRegion& cells) {
+    collect(cells);
+    if (frameEnd_.isActive()) return;
+    const int since = millisecondsSinceLastRepaint();
+    if (since >= frameMilliseconds_)
+        flush();
+    else
+        frameEnd_.start(frameMilliseconds_ - since);
+}
+
+void RepaintPacer::flush() {
+    frameEnd_.stop();
+    if (pendingCount_ == 0) return;
+    const std::array<CellRegion, kMaxPendingAreas> areas = pending_;
+    const int count = pendingCount_;
+    pendingCount_ = 0;
+    sinceLastRepaint_.start();
+    for (int i = 0; i < count; ++i) repaint_(areas[i]);
+}
+
+// A change to the rows of an area already collected joins it; when there is no room for
+// another area, the last one grows to take it in.
+void RepaintPacer::collect(const CellRegion& cells) {
+    for (int i = 0; i < pendingCount_; ++i) {
+        CellRegion& area = pending_[i];
+        if (cells.top >= area.top && cells.bottom <= area.bottom) {
+            area.add(cells.top, cells.bottom, cells.left, cells.right);
+            return;
+        }
+    }
+    if (pendingCount_ < kMaxPendingAreas) {
+        pending_[pendingCount_++] = cells;
+        return;
+    }
+    pending_[kMaxPendingAreas - 1].add(cells.top, cells.bottom, cells.left, cells.right);
+}
+
+int RepaintPacer::millisecondsSinceLastRepaint() const {
+    if (!sinceLastRepaint_.isValid()) return frameMilliseconds_;
+    const qint64 elapsed = sinceLastRepaint_.elapsed();
+    return elapsed >= frameMilliseconds_ ? frameMilliseconds_ : static_cast<int>(elapsed);
+}
