@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QTimer>
+#include <clocale>
 
 #include "app/brevix_dlg.h"
 #include "link/socket_layer.h"
@@ -14,6 +15,10 @@ constexpr const char* kSocketsFailed = "Windows sockets initialization failed.";
 }  // namespace
 
 CBrevixApp::CBrevixApp(int& argc, char** argv) : QApplication(argc, argv) {
+    // Qt has set the C library's locale from the desktop. The layout file, the options file
+    // and every number the program prints or reads use a decimal point whatever the desktop's
+    // language, so that the files stay the same byte for byte everywhere.
+    std::setlocale(LC_NUMERIC, "C");
     setApplicationName(QStringLiteral("Brevix"));
     setApplicationVersion(QStringLiteral("1.0.0.1"));
 }

@@ -3,16 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
+#include "settings/decimal.h"
 
-// The C locale's white space, tested by value so that bytes above 127 are never white space.
-bool isTrailingWhiteSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+namespace {
 
 void removeTrailingWhiteSpace(char* line) {
     std::size_t length = std::strlen(line);
-    while (length > 0 && isTrailingWhiteSpace(line[length - 1])) --length;
+    while (length > 0 && isClassicSpace(line[length - 1])) --length;
     line[length] = '\0';
 }
 

@@ -1,16 +1,27 @@
 #include "settings/decimal.h"
 
-#include <cctype>
 #include <cstdint>
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+bool isClassicSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 int32_t readDecimal(const char* text) {
     if (text == nullptr) return 0;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (std::isspace(*p)) ++p;
+    const char* p = text;
+    while (isClassicSpace(*p)) ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = (*p++ == '-');
     int64_t magnitude = 0;
-    for (; std::isdigit(*p); ++p) {
+    for (; isDigit(*p); ++p) {
         // Past 32 bits the value saturates; stop growing so the 64-bit sum cannot overflow.
         if (magnitude <= INT32_MAX) magnitude = magnitude * 10 + (*p - '0');
     }
