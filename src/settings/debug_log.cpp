@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "settings/regular_file.h"
+
 namespace {
 
 // The name always carries exactly two digits per field, whatever the clock returns.
@@ -22,7 +24,7 @@ int DebugLog::writeDebugLog(const char* text) const {
     const LocalDateTime now = clock_.localNow();
     char name[32];
     fileName(now, name);
-    std::FILE* file = std::fopen(name, "a");
+    std::FILE* file = openRegularFileForWriting(name, "a");
     if (file == nullptr) return 0;
     std::fprintf(file, "%04d-%02d-%02d %02d:%02d:%02d %s\n", now.year, now.month, now.day, now.hour,
                  now.minute, now.second, text != nullptr ? text : "");

@@ -7,6 +7,7 @@
 
 #include "settings/config_lines.h"
 #include "settings/fixed_text.h"
+#include "settings/regular_file.h"
 #include "settings/rename_without_replacing.h"
 
 namespace {
@@ -70,7 +71,7 @@ void LayoutFile::saveTableConfig() {
     layoutFileName(fileName);
     if (fileExists(fileName)) moveOldFileAside(fileName);
 
-    std::FILE* out = std::fopen(fileName, "w");
+    std::FILE* out = openRegularFileForWriting(fileName, "w");
     if (out == nullptr) {
         char text[kMessageSize];
         std::snprintf(text, sizeof text,
@@ -150,7 +151,7 @@ void LayoutFile::writeCheckBoxesAndFilter(std::FILE* out) const {
 void LayoutFile::restoreTableConfig() {
     char fileName[32];
     layoutFileName(fileName);
-    std::FILE* in = std::fopen(fileName, "r");
+    std::FILE* in = openRegularFileForReading(fileName);
     if (in == nullptr) {
         char text[kMessageSize];
         std::snprintf(text, sizeof text,

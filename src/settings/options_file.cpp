@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "settings/config_lines.h"
+#include "settings/regular_file.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void applyOptionLine(const OptionsContext& context, const char* line) {
 
 int readOptions(OptionTables& tables, const BoardSettings& settings, const DebugLog& log) {
     tables.setDefaults();
-    std::FILE* file = std::fopen(kOptionsFileName, "r");
+    std::FILE* file = openRegularFileForReading(kOptionsFileName);
     if (file == nullptr) return 0;
     const OptionsContext context{tables, settings, log};
     ConfigLineReader lines(file);

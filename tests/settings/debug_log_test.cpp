@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "settings/non_regular_files.h"
 #include "support/fake_clock.h"
 #include "support/temp_work_dir.h"
 
@@ -67,4 +68,14 @@ TEST(DebugLog, DirectoryThatCannotBeWrittenGivesZeroSilently) {
 
     EXPECT_EQ(DebugLog(clock).writeDebugLog("lost"), 0);
     EXPECT_FALSE(dir.exists("BrevixLog-20240305.debug"));
+}
+
+// A pipe with no reader under the log's name would hold the window at every line.
+TEST(DebugLog, AnythingButARegularFileUnderItsNameGivesZeroAtOnce) {
+    FakeClock clock;
+    for (const NonRegularFile& kind : nonRegularFiles()) {
+        TempWorkDir dir;
+        kind.make(dir.path() / "BrevixLog-20240305.debug");
+        EXPECT_EQ(DebugLog(clock).writeDebugLog("lost"), 0) << kind.what;
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "settings/fake_layout_window.h"
 #include "settings/logged_texts.h"
+#include "settings/non_regular_files.h"
 #include "support/fake_clock.h"
 #include "support/recording_grid.h"
 #include "support/recording_message_sink.h"
@@ -191,6 +192,21 @@ TEST_F(LayoutFileTest, RestoreWithoutAFileReportsAndChangesNothing) {
         "**ERR** [Restore] failed to open output file [BrevixTable.cfg]; function aborted";
     EXPECT_EQ(messages.statusLine, error);
     EXPECT_EQ(messages.messageBoxes, Texts{error});
+    EXPECT_TRUE(grid.calls.empty());
+    EXPECT_TRUE(window.calls.empty());
+}
+
+TEST_F(LayoutFileTest, RestoreOfAnythingButARegularFileReportsThatItCannotOpenIt) {
+    const char* error =
+        "**ERR** [Restore] failed to open output file [BrevixTable.cfg]; function aborted";
+    for (const NonRegularFile& kind : nonRegularFiles()) {
+        TempWorkDir place;
+        messages = RecordingMessageSink{};
+        kind.make(place.path() / "BrevixTable.cfg");
+        layout.restoreTableConfig();
+        EXPECT_EQ(messages.statusLine, error) << kind.what;
+        EXPECT_EQ(messages.messageBoxes, Texts{error}) << kind.what;
+    }
     EXPECT_TRUE(grid.calls.empty());
     EXPECT_TRUE(window.calls.empty());
 }

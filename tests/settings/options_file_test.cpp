@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings/logged_texts.h"
+#include "settings/non_regular_files.h"
 #include "support/fake_clock.h"
 #include "support/temp_work_dir.h"
 
@@ -86,6 +87,15 @@ TEST_F(OptionsFile, MissingFileGivesZeroAndDefaultsAndLogsNothing) {
     EXPECT_EQ(readOptions(tables, settings, log), 0);
     expectDefaults(tables);
     EXPECT_FALSE(logExists());
+}
+
+TEST_F(OptionsFile, AnythingButARegularFileCountsAsMissing) {
+    for (const NonRegularFile& kind : nonRegularFiles()) {
+        TempWorkDir place;
+        kind.make(place.path() / "Brevix.ini");
+        EXPECT_EQ(readOptions(tables, settings, log), 0) << kind.what;
+        expectDefaults(tables);
+    }
 }
 
 TEST_F(OptionsFile, EmptyAndCommentOnlyFilesGiveOneAndDefaults) {

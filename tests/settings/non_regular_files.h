@@ -1,0 +1,33 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The things that can stand under a file's name without being a regular file: each maker puts
+// one in place of `path`.
+struct NonRegularFile {
+    const char* what;
+    void (*make)(const std::filesystem::path& path);
+};
+
+inline const std::vector<NonRegularFile>& nonRegularFiles() {
+    static const std::vector<NonRegularFile> kinds = {
+        {"a folder",
+         [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+        {"a named pipe", [](const std::filesystem::path& path) { mkfifo(path.c_str(), 0600); }},
+        {"a link to /dev/zero",
+         [](const std::filesystem::path& path) {
+             std::filesystem::create_symlink("/dev/zero", path);
+         }},
+        {"a link to a named pipe",
+         [](const std::filesystem::path& path) {
+             const std::string pipe = path.string() + ".pipe";
+             mkfifo(pipe.c_str(), 0600);
+             std::filesystem::create_symlink(pipe, path);
+         }},
+    };
+    return kinds;
+}
