@@ -50,18 +50,6 @@ QString fromProgramText(const char* text) {
     return QString::fromLatin1(text);
 }
 
-// Single-byte text, one character at a time: agent placements read the queue filter box,
-// and nothing on that road may allocate. Characters beyond Latin-1 become '?'.
-void toProgramText(const QString& text, char* out, std::size_t capacity) {
-    std::size_t length = 0;
-    for (QChar character : text) {
-        if (length == capacity) break;
-        char16_t code = character.unicode();
-        out[length++] = code < 256 ? static_cast<char>(code) : '?';
-    }
-    out[length] = '\0';
-}
-
 }  // namespace
 
 CBrevixDlg::CBrevixDlg(int argc, const char* const* argv, const Clock& clock)
@@ -182,12 +170,12 @@ bool CBrevixDlg::postAgentMsg(char* block, int32_t kind) {
 }
 
 void CBrevixDlg::setStatusLine(const char* text) {
-    statusLine_->setText(fromProgramText(text));
+    statusLine_->setText(grid_->serverText().toDisplay(text));
 }
 
 void CBrevixDlg::showMessage(const char* text) {
-    QMessageBox box(QMessageBox::Warning, fromProgramText(kMessageBoxTitle), fromProgramText(text),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, fromProgramText(kMessageBoxTitle),
+                    grid_->serverText().toDisplay(text), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -201,11 +189,11 @@ bool CBrevixDlg::askYesNo(const char* question) {
 }
 
 void CBrevixDlg::readBox(ConnectBox box, char* out, std::size_t capacity) const {
-    toProgramText(connectBox(box)->text(), out, capacity);
+    grid_->serverText().toBytes(connectBox(box)->text(), out, capacity);
 }
 
 void CBrevixDlg::writeBox(ConnectBox box, const char* text) {
-    connectBox(box)->setText(fromProgramText(text));
+    connectBox(box)->setText(grid_->serverText().toDisplay(text));
 }
 
 void CBrevixDlg::setConnectControlsEnabled(bool enabled) {
@@ -241,11 +229,12 @@ void CBrevixDlg::setCheckedAndClick(LayoutCheckBox box, bool checked) {
 }
 
 void CBrevixDlg::readQueueFilter(char* out, std::size_t capacity) const {
-    toProgramText(queueFilterBox_->text(), out, capacity);
+    // Agent placements read the box: the conversion allocates nothing.
+    grid_->serverText().toBytes(queueFilterBox_->text(), out, capacity);
 }
 
 void CBrevixDlg::setQueueFilter(const char* text) {
-    queueFilterBox_->setText(fromProgramText(text));
+    queueFilterBox_->setText(grid_->serverText().toDisplay(text));
 }
 
 QLineEdit* CBrevixDlg::connectBox(ConnectBox box) const {

@@ -200,9 +200,12 @@ TEST_F(WindowCommands, BoxesAreReadCutToTheirCapacityAsSingleByteText) {
     window->setQueueFilter("Q1,Q\xE9");
     window->readQueueFilter(text, 30);
     EXPECT_STREQ(text, "Q1,Q\xE9");
+    // A character Windows-1252 has no byte for makes the text UTF-8, never split at the cut.
     findControl<QLineEdit>(*window, 1011)->setText(QString::fromUtf8("Q\u4e00Q"));
+    window->readQueueFilter(text, 30);
+    EXPECT_STREQ(text, "Q\xE4\xB8\x80Q");
     window->readQueueFilter(text, 2);
-    EXPECT_STREQ(text, "Q?");
+    EXPECT_STREQ(text, "Q");
 }
 
 TEST_F(WindowCommands, ConnectControlsAreEnabledAndDisabledTogether) {

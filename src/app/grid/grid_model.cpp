@@ -132,7 +132,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || cell == nullptr) return {};
     switch (role) {
         case Qt::DisplayRole:
-            return QString::fromLatin1(shownText(cell->text.c_str(), alignments_[index.column()]));
+            return serverText_.toDisplay(
+                shownText(cell->text.c_str(), alignments_[index.column()]));
         case Qt::ForegroundRole:
             return colourOf(cell->fore);
         case Qt::BackgroundRole:
@@ -148,7 +149,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal) return {};
     const CellStore::Cell* cell = store_.cell(0, section);
     if (cell == nullptr) return {};
-    if (role == Qt::DisplayRole) return QString::fromLatin1(cell->text.c_str());
+    if (role == Qt::DisplayRole) return serverText_.toDisplay(cell->text.c_str());
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};
 }

@@ -6,6 +6,7 @@
 
 #include "app/grid/cell_region.h"
 #include "app/grid/cell_store.h"
+#include "app/grid/server_text.h"
 
 // Shows a CellStore to a table view: grid row 0 is the horizontal header, grid rows 1 on are
 // the model's rows 0 on. While painting is suspended the model collects the cells it changed
@@ -23,6 +24,8 @@ class GridModel final : public QAbstractTableModel {
     explicit GridModel(QObject* parent = nullptr);
 
     const CellStore& store() const { return store_; }
+    // How the cells' bytes are shown as characters.
+    const ServerText& serverText() const { return serverText_; }
 
     // Each returns false, changing nothing, for a cell, row, column or count the grid rejects.
     bool setText(int32_t row, int32_t column, const char* text);
@@ -59,6 +62,7 @@ class GridModel final : public QAbstractTableModel {
     void resetAlignments(int32_t fromColumn);
 
     CellStore store_;
+    ServerText serverText_;
     std::array<int16_t, CellStore::kMaxColumns> alignments_{};
     bool suspended_ = false;
     CellRegion changed_;  // grid rows and columns changed while suspended

@@ -220,6 +220,10 @@ void CMsflexgrid1::setFontSize(float points) {
     applyFont();
 }
 
+const ServerText& CMsflexgrid1::serverText() const {
+    return model_->serverText();
+}
+
 GridView::PixelSize CMsflexgrid1::getWindowSize() const {
     return {width(), height()};
 }

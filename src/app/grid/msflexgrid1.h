@@ -8,6 +8,7 @@
 #include "app/grid/cell_region.h"
 #include "app/grid/cell_store.h"
 #include "app/grid/grid_view.h"
+#include "app/grid/server_text.h"
 
 class GridModel;
 class RepaintPacer;
@@ -50,6 +51,9 @@ class CMsflexgrid1 : public QTableView, public GridView {
     void setFontSize(float points) override;
 
     PixelSize getWindowSize() const override;
+
+    // How texts from the server are shown, and typed text turned back into their bytes.
+    const ServerText& serverText() const;
     void setWindowSize(int32_t width, int32_t height) override;
 
   protected:

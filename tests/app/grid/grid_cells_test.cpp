@@ -218,3 +218,22 @@ TEST_F(GridCellsTest, RightAlignedCellsAreShownWithoutTheirPaddingBlanks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The grid keeps a server's bytes as they came and shows them in their own letters.
+TEST_F(GridCellsTest, CellsKeepTheServersBytesAndShowThemInTheirOwnLetters) {
+    fillRows(3);
+    ASSERT_TRUE(grid->setCellText(1, 1,
+                                  "\x8A"
+                                  "imon \x80"));
+    ASSERT_TRUE(grid->setCellText(2, 1, "Jos\xC3\xA9"));
+    EXPECT_EQ(text(1, 1),
+              "\x8A"
+              "imon \x80");
+    EXPECT_EQ(text(2, 1), "Jos\xC3\xA9");
+    EXPECT_EQ(shown(1, 1, Qt::DisplayRole).toString(), QString::fromUtf8("Šimon €"));
+    EXPECT_EQ(shown(2, 1, Qt::DisplayRole).toString(), QString::fromUtf8("José"));
+}
+
+}  // namespace

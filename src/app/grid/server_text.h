@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+
+// Texts from the server are single bytes, kept and compared as bytes. Only to show them are
+// they read as characters: a text that is valid UTF-8 with at least one multi-byte character
+// is UTF-8; any other text is Windows-1252, what the Western Windows desktops of call centres
+// use. A UTF-8 text cut at its field's capacity in the middle of a character shows its
+// complete characters only. (A cut character alone proves nothing: "Jos\xE9" is "José" in
+// Windows-1252.)
+//
+// The object remembers whether it has shown a text as UTF-8, so that text typed by the user
+// can be turned into bytes the way the server writes them.
+class ServerText {
+  public:
+    QString toDisplay(const char* bytes) const;
+
+    // `text` as the server would write it, cut to `capacity` bytes without splitting a
+    // character (out holds capacity + 1): UTF-8 once a UTF-8 text has been shown or when
+    // Windows-1252 has no byte for one of its characters, Windows-1252 otherwise. Allocates
+    // nothing.
+    void toBytes(const QString& text, char* out, std::size_t capacity) const;
+
+  private:
+    mutable bool utf8Seen_ = false;
+};
+
+// Whether `bytes` is valid UTF-8 apart from a last character that is cut short (`whole`), the
+// length of its complete characters, and whether one of them is a multi-byte character.
+struct Utf8Reading {
+    bool whole = false;
+    bool multiByte = false;
+    std::size_t completeLength = 0;
+};
+Utf8Reading readAsUtf8(const char* bytes);
