@@ -17,6 +17,7 @@
 #include "app/grid/msflexgrid1.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
+#include "board/agent_columns.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ void CBrevixDlg::OnInitDialog(int argc, const char* const* argv) {
     setWindowIcon(programIcon());
     programReferences() = {this, grid_};
     core_.initialise(argc, argv, *this);
+    // Supervisors act on the duration: its text is never cut short.
+    grid_->keepColumnWhole(kColumnDuration);
 }
 
 void CBrevixDlg::OnCheckBox(LayoutCheckBox box) {

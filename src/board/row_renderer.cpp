@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/agent_columns.h"
+
 namespace {
 constexpr int64_t kSecondsPerDay = 86400;
 constexpr int64_t kSecondsPerHour = 3600;
@@ -12,16 +14,6 @@ constexpr uint64_t kFirstDayCountNotShown = 1000;
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int32_t kNoBandEnd = -1;
-
-enum Column : int32_t {
-    kColumnId = 0,
-    kColumnName = 1,
-    kColumnMode = 2,
-    kColumnDuration = 3,
-    kColumnExtension = 4,
-    kColumnExtState = 5,
-    kColumnQueues = 6,
-};
 
 // Slot 0 belongs to any code outside the table; code c has slot c + 1.
 int slotOf(int32_t code, int32_t lastCode) {

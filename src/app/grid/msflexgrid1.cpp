@@ -6,10 +6,13 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/grid/grid_model.h"
 #include "app/grid/repaint_pacer.h"
@@ -17,11 +20,8 @@
 namespace {
 
 constexpr float kFontPointsAsCreated = 9.75f;
-constexpr int32_t kDefaultColumnTwips = 960;
-constexpr int64_t kTwipsPerInch = 1440;
-// Widths and sizes from a hand-written layout file may be absurd; these keep Qt's
-// arithmetic and painting sane while the grid still reports the values it was given.
-constexpr int64_t kMaxColumnPixels = 32767;
+// Sizes from a hand-written layout file may be absurd; this keeps Qt's painting sane while
+// the grid still reports the value it was given.
 constexpr float kMaxShownPoints = 400.0f;
 constexpr int kRowPadding = 4;
 constexpr qreal kUsualRefreshRate = 60.0;
@@ -61,7 +61,8 @@ CMsflexgrid1::CMsflexgrid1(QWidget* parent)
       repaints_(new RepaintPacer(
           frameMilliseconds(), [this](const CellRegion& cells) { repaintCells(cells); }, this)),
       fontFamily_(sansFamily()),
-      fontSize_(kFontPointsAsCreated) {
+      fontSize_(kFontPointsAsCreated),
+      widths_(*horizontalHeader()) {
     setModel(model_);
     setAccessibleName(QStringLiteral("agent grid"));
     setEditTriggers(NoEditTriggers);
@@ -70,7 +71,13 @@ CMsflexgrid1::CMsflexgrid1(QWidget* parent)
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Users may drag a column's edge, or double-click it to fit the column to its texts.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setMinimumSectionSize(1);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int pixels) { widths_.takeUsersWidth(column, pixels); });
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
+            &CMsflexgrid1::resizeColumnToContents);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
 
@@ -81,8 +88,6 @@ CMsflexgrid1::CMsflexgrid1(QWidget* parent)
     setPalette(colours);
 
     applyFont();
-    widthTwips_.fill(kDefaultColumnTwips);
-    for (int32_t column = 0; column < getColumnCount(); ++column) applyColumnWidth(column);
 
     // Whatever the event loop would paint while painting is suspended (an expose, a scroll)
     // could show a half-written row: the first wake-up of the loop holds all painting.
@@ -102,10 +107,8 @@ bool CMsflexgrid1::setColumnCount(int32_t columns) {
     holdPaintingWhileSuspended();
     const int32_t before = getColumnCount();
     if (!model_->setColumnCount(columns)) return false;
-    for (int32_t column = before; column < columns; ++column) {
-        widthTwips_[column] = kDefaultColumnTwips;
-        applyColumnWidth(column);
-    }
+    for (int32_t column = before; column < columns; ++column)
+        widths_.setTwips(column, ColumnWidths::kDefaultTwips);
     return true;
 }
 
@@ -183,15 +186,14 @@ bool CMsflexgrid1::setColumnAlignment(int32_t column, int16_t code) {
 
 bool CMsflexgrid1::getColumnWidth(int32_t column, int32_t& twips) const {
     if (column < 0 || column >= getColumnCount()) return false;
-    twips = widthTwips_[column];
+    twips = widths_.twips(column);
     return true;
 }
 
 bool CMsflexgrid1::setColumnWidth(int32_t column, int32_t twips) {
     if (column < 0 || column >= getColumnCount() || twips < 0) return false;
     holdPaintingWhileSuspended();
-    widthTwips_[column] = twips;
-    applyColumnWidth(column);
+    widths_.setTwips(column, twips);
     return true;
 }
 
@@ -201,7 +203,10 @@ const char* CMsflexgrid1::getCellText(int32_t row, int32_t column) const {
 }
 
 bool CMsflexgrid1::setCellText(int32_t row, int32_t column, const char* text) {
-    return model_->setText(row, column, text);
+    if (!model_->setText(row, column, text)) return false;
+    const char* stored = getCellText(row, column);
+    if (row > 0) widths_.noteText(column, stored + std::strspn(stored, " "));
+    return true;
 }
 
 bool CMsflexgrid1::removeRow(int32_t row) {
@@ -216,6 +221,8 @@ float CMsflexgrid1::getFontSize() const {
 void CMsflexgrid1::setFontSize(float points) {
     if (!std::isfinite(points) || points <= 0.0f) return;
     holdPaintingWhileSuspended();
+    // Every column grows or shrinks with the font, so that what fitted still fits.
+    widths_.scale(static_cast<double>(points) / fontSize_, getColumnCount());
     fontSize_ = points;
     applyFont();
 }
@@ -241,13 +248,31 @@ void CMsflexgrid1::applyFont() {
     setFont(font);
     // Rows keep a fixed height, which is what makes 400 rows cheap; it follows the font.
     verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + kRowPadding);
+    widths_.fontChanged(font, getColumnCount());
 }
 
-void CMsflexgrid1::applyColumnWidth(int32_t column) {
-    horizontalHeader()->resizeSection(column, columnPixels(widthTwips_[column]));
+void CMsflexgrid1::keepColumnWhole(int32_t column) {
+    widths_.keepWhole(column);
+    for (int32_t row = 1; row < model_->store().rowCount(); ++row)
+        widths_.noteText(column, getCellText(row, column));
 }
 
-int CMsflexgrid1::columnPixels(int32_t twips) const {
-    const int64_t pixels = static_cast<int64_t>(twips) * logicalDpiX() / kTwipsPerInch;
-    return static_cast<int>(std::min(pixels, kMaxColumnPixels));
+bool CMsflexgrid1::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = cutShortTextAt(help->pos());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, viewport(), visualRect(indexAt(help->pos())));
+    return true;
+}
+
+QString CMsflexgrid1::cutShortTextAt(const QPoint& at) const {
+    const QModelIndex cell = indexAt(at);
+    if (!cell.isValid()) return {};
+    const QString text = cell.data(Qt::DisplayRole).toString();
+    const int needed =
+        QFontMetrics(font()).horizontalAdvance(text) + ColumnWidths::kCellTextMargins;
+    return needed > visualRect(cell).width() ? text : QString();
 }

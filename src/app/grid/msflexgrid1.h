@@ -7,6 +7,7 @@
 
 #include "app/grid/cell_region.h"
 #include "app/grid/cell_store.h"
+#include "app/grid/column_widths.h"
 #include "app/grid/grid_view.h"
 #include "app/grid/server_text.h"
 
@@ -51,22 +52,27 @@ class CMsflexgrid1 : public QTableView, public GridView {
     void setFontSize(float points) override;
 
     PixelSize getWindowSize() const override;
+    void setWindowSize(int32_t width, int32_t height) override;
 
     // How texts from the server are shown, and typed text turned back into their bytes.
     const ServerText& serverText() const;
-    void setWindowSize(int32_t width, int32_t height) override;
+    // The column whose texts are never cut short: it is kept as wide as its longest text.
+    void keepColumnWhole(int32_t column);
+    // The whole text of the cell at `at` (viewport pixels) when the cell shows it cut short;
+    // empty otherwise. It is the cell's tooltip.
+    QString cutShortTextAt(const QPoint& at) const;
 
   protected:
     // Changed cells reach the screen through the repaint pacer, at most once a frame.
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles) override;
+    // A cell whose text is cut short shows the whole text as its tooltip.
+    bool viewportEvent(QEvent* event) override;
 
   private:
     void repaintCells(const CellRegion& cells);
     void holdPaintingWhileSuspended();
     void applyFont();
-    void applyColumnWidth(int32_t column);
-    int columnPixels(int32_t twips) const;
 
     GridModel* model_;
     RepaintPacer* repaints_;
@@ -76,5 +82,5 @@ class CMsflexgrid1 : public QTableView, public GridView {
     int32_t currentRow_ = 0;
     int32_t currentColumn_ = 0;
     float fontSize_;
-    std::array<int32_t, CellStore::kMaxColumns> widthTwips_{};
+    ColumnWidths widths_;
 };

@@ -1,0 +1,79 @@
+#include "app/grid/column_widths.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int64_t kTwipsPerInch = 1440;
+// Widths from a hand-written layout file may be absurd; this keeps Qt's arithmetic sane
+// while the grid still reports the value it was given.
+constexpr int64_t kMaxColumnPixels = 32767;
+
+}  // namespace
+
+ColumnWidths::ColumnWidths(QHeaderView& header) : header_(header) {
+    twips_.fill(kDefaultTwips);
+}
+
+void ColumnWidths::setTwips(int32_t column, int32_t twips) {
+    twips_[column] = twips;
+    show(column);
+}
+
+void ColumnWidths::scale(double ratio, int32_t columns) {
+    for (int32_t column = 0; column < columns; ++column) {
+        const double scaled = std::round(twips_[column] * ratio);
+        twips_[column] = static_cast<int32_t>(std::clamp(scaled, 0.0, double{INT32_MAX}));
+    }
+}
+
+void ColumnWidths::keepWhole(int32_t column) {
+    wholeColumn_ = column;
+    longestWholeText_ = 0;
+}
+
+void ColumnWidths::noteText(int32_t column, const char* shown) {
+    if (column != wholeColumn_) return;
+    const int length = static_cast<int>(std::strlen(shown));
+    if (length <= longestWholeText_) return;
+    longestWholeText_ = length;
+    show(column);
+}
+
+void ColumnWidths::fontChanged(const QFont& font, int32_t columns) {
+    font_ = font;
+    for (int32_t column = 0; column < columns; ++column) show(column);
+}
+
+void ColumnWidths::takeUsersWidth(int32_t column, int pixels) {
+    if (showing_) return;
+    twips_[column] = static_cast<int32_t>(pixels * kTwipsPerInch / header_.logicalDpiX());
+    // A drag cannot cut the whole column short: it springs back to its least width.
+    if (column == wholeColumn_ && pixels < wholeColumnPixels()) show(column);
+}
+
+void ColumnWidths::show(int32_t column) {
+    int pixels = pixelsOf(twips_[column]);
+    if (column == wholeColumn_) pixels = std::max(pixels, wholeColumnPixels());
+    if (header_.sectionSize(column) == pixels) return;
+    showing_ = true;
+    header_.resizeSection(column, pixels);
+    showing_ = false;
+}
+
+int ColumnWidths::pixelsOf(int32_t twips) const {
+    const int64_t pixels = static_cast<int64_t>(twips) * header_.logicalDpiX() / kTwipsPerInch;
+    return static_cast<int>(std::min(pixels, kMaxColumnPixels));
+}
+
+// Digits are the widest characters the column's texts hold, so a row of zeros as long as the
+// longest text measures room enough for any of them.
+int ColumnWidths::wholeColumnPixels() const {
+    if (longestWholeText_ == 0) return 0;
+    const QString widest(longestWholeText_, QLatin1Char('0'));
+    return QFontMetrics(font_).horizontalAdvance(widest) + kCellTextMargins;
+}

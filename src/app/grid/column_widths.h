@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFont>
+#include <array>
+#include <cstdint>
+
+#include "app/grid/cell_store.h"
+
+class QHeaderView;
+
+// The columns' widths: in twips as the program sets and reads them, in pixels as the header
+// shows them. They follow the font (a font step scales every width by the same ratio, so
+// what fitted before still fits), users may drag them, and one column can be kept at least
+// as wide as its longest text, so that it is never cut short.
+class ColumnWidths {
+  public:
+    static constexpr int32_t kDefaultTwips = 960;
+    static constexpr int32_t kNoColumn = -1;
+    // Room the view leaves on either side of a cell's text, together.
+    static constexpr int kCellTextMargins = 8;
+
+    explicit ColumnWidths(QHeaderView& header);
+
+    int32_t twips(int32_t column) const { return twips_[column]; }
+    void setTwips(int32_t column, int32_t twips);
+    // Every width times `ratio`, for a font step.
+    void scale(double ratio, int32_t columns);
+
+    // The column whose texts are never cut short; kNoColumn for none.
+    void keepWhole(int32_t column);
+    // A text written to `column`, as shown; widens the whole column when it is the longest.
+    void noteText(int32_t column, const char* shown);
+    void fontChanged(const QFont& font, int32_t columns);
+
+    // A width the user dragged or double-clicked to, in pixels, taken in as twips.
+    void takeUsersWidth(int32_t column, int pixels);
+
+  private:
+    void show(int32_t column);
+    int pixelsOf(int32_t twips) const;
+    int wholeColumnPixels() const;
+
+    QHeaderView& header_;
+    std::array<int32_t, CellStore::kMaxColumns> twips_;
+    int32_t wholeColumn_ = kNoColumn;
+    int longestWholeText_ = 0;  // characters
+    QFont font_;
+    bool showing_ = false;
+};
