@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "app/grid/msflexgrid1.h"
+#include "board/agent_columns.h"
 #include "board/agent_message.h"
 #include "board/agent_table.h"
+#include "board/duration_text.h"
 #include "board/row_placement.h"
 #include "board/row_renderer.h"
 #include "settings/board_settings.h"
@@ -129,7 +131,8 @@ std::vector<std::string> randomMessages(int count, std::mt19937& random) {
     return messages;
 }
 
-void paint() {
+void paint(CMsflexgrid1& grid) {
+    grid.flushPendingRepaints();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
@@ -139,30 +142,29 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void measureMessages(Board& board, const std::vector<std::string>& messages, bool painting) {
+void measureMessages(Board& board, const std::vector<std::string>& messages, bool painting,
+                     const char* label) {
     const std::size_t count = painting ? kPaintedMessages : messages.size();
     const double start = threadSeconds();
     for (std::size_t i = 0; i < count; ++i) {
         board.receive(messages[i]);
-        if (painting && i % kMessagesPerPaint == kMessagesPerPaint - 1) paint();
+        if (painting && i % kMessagesPerPaint == kMessagesPerPaint - 1) paint(board.grid);
     }
-    if (painting) paint();
+    if (painting) paint(board.grid);
     const double elapsed = threadSeconds() - start;
-    std::printf("%-40s %10.0f messages/s  (%zu messages, %d rows at the end)\n",
-                painting ? "messages, painted every 100:" : "messages, no painting:",
+    std::printf("%-40s %10.0f messages/s  (%zu messages, %d rows at the end)\n", label,
                 static_cast<double>(count) / elapsed, count, board.placement.rowcount() - 1);
 }
 
-void measureRefresh(Board& board, bool painting) {
+void measureRefresh(Board& board, bool painting, const char* label) {
     std::vector<double> times;
     for (int pass = 0; pass < kRefreshes; ++pass) {
         const double start = threadSeconds();
         board.placement.refreshAgentRows();
-        if (painting) paint();
+        if (painting) paint(board.grid);
         times.push_back((threadSeconds() - start) * 1000.0);
     }
-    std::printf("%-40s %10.3f ms/refresh (median of %d, %d rows)\n",
-                painting ? "full refresh with repaint:" : "full refresh:", median(times),
+    std::printf("%-40s %10.3f ms/refresh (median of %d, %d rows)\n", label, median(times),
                 kRefreshes, board.placement.rowcount() - 1);
 }
 
@@ -182,11 +184,20 @@ int main(int argc, char** argv) {
     std::printf("agent board over the agent grid: %d agents, colours on, widget shown\n", kAgents);
 
     board.settings.hideLoggedOut = 1;
-    measureMessages(board, messages, false);
-    measureMessages(board, messages, true);
+    measureMessages(board, messages, false, "messages, no painting:");
+    measureMessages(board, messages, true, "messages, painted every 100:");
 
     board.settings.hideLoggedOut = 0;
-    measureRefresh(board, false);
-    measureRefresh(board, true);
+    measureRefresh(board, false, "full refresh:");
+    measureRefresh(board, true, "full refresh with repaint:");
+
+    // The view sorted by Duration, longest first, as a supervisor would keep it.
+    shown.grid().setSortKey(kColumnDuration, readDuration);
+    shown.grid().sortShownRows(kColumnDuration, Qt::DescendingOrder);
+    board.settings.hideLoggedOut = 1;
+    measureMessages(board, messages, false, "sorted, messages, no painting:");
+    measureMessages(board, messages, true, "sorted, messages, painted every 100:");
+    board.settings.hideLoggedOut = 0;
+    measureRefresh(board, true, "sorted, full refresh with repaint:");
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "app/program_icon.h"
 #include "app/program_references.h"
 #include "board/agent_columns.h"
+#include "board/duration_text.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ void CBrevixDlg::OnInitDialog(int argc, const char* const* argv) {
     core_.initialise(argc, argv, *this);
     // Supervisors act on the duration: its text is never cut short.
     grid_->keepColumnWhole(kColumnDuration);
+    grid_->setSortKey(kColumnDuration, readDuration);
 }
 
 void CBrevixDlg::OnCheckBox(LayoutCheckBox box) {

@@ -7,10 +7,6 @@
 #include "board/agent_columns.h"
 
 namespace {
-constexpr int64_t kSecondsPerDay = 86400;
-constexpr int64_t kSecondsPerHour = 3600;
-constexpr int64_t kSecondsPerMinute = 60;
-constexpr uint64_t kFirstDayCountNotShown = 1000;
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int32_t kNoBandEnd = -1;
@@ -24,30 +20,6 @@ bool bandHolds(const ThresholdBand& band, int64_t duration) {
     return band.from <= duration && (band.to == kNoBandEnd || duration < band.to);
 }
 }  // namespace
-
-void formatDuration(int64_t seconds, char (&text)[16]) {
-    // The magnitude is taken unsigned so that even INT64_MIN has one.
-    const bool negative = seconds < 0;
-    const uint64_t magnitude =
-        negative ? 0 - static_cast<uint64_t>(seconds) : static_cast<uint64_t>(seconds);
-    const uint64_t days = magnitude / kSecondsPerDay;
-    if (days >= kFirstDayCountNotShown) {
-        std::snprintf(text, sizeof text, "#ERR");
-        return;
-    }
-    const uint64_t rest = magnitude % kSecondsPerDay;
-    const int hours = static_cast<int>(rest / kSecondsPerHour);
-    const int minutes = static_cast<int>(rest % kSecondsPerHour / kSecondsPerMinute);
-    const int secs = static_cast<int>(rest % kSecondsPerMinute);
-    if (days > 0) {
-        std::snprintf(text, sizeof text, " %3d %2d:%02d:%02d", static_cast<int>(days), hours,
-                      minutes, secs);
-    } else {
-        std::snprintf(text, sizeof text, "     %2d:%02d:%02d", hours, minutes, secs);
-    }
-    // Both forms begin with a blank, so the sign takes its place and the width stays.
-    if (negative) text[0] = '-';
-}
 
 void RowRenderer::drawAgentRow(const AgentRecord& record, int32_t row, int writeId) {
     const bool saveRedraw = settings_.redrawSaveMode != 0;

@@ -4,14 +4,10 @@
 
 #include "app/grid/grid_view.h"
 #include "board/agent_record.h"
+#include "board/duration_text.h"
 #include "settings/board_settings.h"
 #include "settings/clock.h"
 #include "settings/colour_tables.h"
-
-// The Duration column's text: "     h:mm:ss" under a day, " ddd hh:mm:ss" up to 999 days,
-// "#ERR" from 1000 days. A negative duration (the clock was set back) shows the same
-// form with a '-' in place of its first blank.
-void formatDuration(int64_t seconds, char (&text)[16]);
 
 // Writes one agent record into one grid row, with its colours when -colors is on.
 class RowRenderer {

@@ -10,28 +10,6 @@
 
 namespace {
 
-struct DurationCase {
-    int64_t seconds;
-    const char* text;
-};
-
-TEST(FormatDuration, GivesTheFixedWidthTextOrErr) {
-    const DurationCase cases[] = {
-        {0, "      0:00:00"},       {59, "      0:00:59"},        {3725, "      1:02:05"},
-        {86399, "     23:59:59"},   {86400, "   1  0:00:00"},     {90061, "   1  1:01:01"},
-        {8639999, "  99 23:59:59"}, {86399999, " 999 23:59:59"},  {86400000, "#ERR"},
-        {INT64_MAX, "#ERR"},        {-5, "-     0:00:05"},        {-36000, "-    10:00:00"},
-        {-86400, "-  1  0:00:00"},  {-86399999, "-999 23:59:59"}, {-86400000, "#ERR"},
-        {INT64_MIN, "#ERR"},
-    };
-    for (const DurationCase& c : cases) {
-        char text[16];
-        std::memset(text, 'z', sizeof text);
-        formatDuration(c.seconds, text);
-        EXPECT_STREQ(c.text, text) << c.seconds;
-    }
-}
-
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kUntouched = 0xABCDEF;

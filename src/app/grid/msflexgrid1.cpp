@@ -58,12 +58,13 @@ QString sansFamily() {
 CMsflexgrid1::CMsflexgrid1(QWidget* parent)
     : QTableView(parent),
       model_(new GridModel(this)),
+      shownRows_(new SortedRows(*model_, this)),
       repaints_(new RepaintPacer(
           frameMilliseconds(), [this](const CellRegion& cells) { repaintCells(cells); }, this)),
       fontFamily_(sansFamily()),
       fontSize_(kFontPointsAsCreated),
       widths_(*horizontalHeader()) {
-    setModel(model_);
+    setModel(shownRows_);
     setAccessibleName(QStringLiteral("agent grid"));
     setEditTriggers(NoEditTriggers);
     setSelectionMode(NoSelection);
@@ -78,7 +79,11 @@ CMsflexgrid1::CMsflexgrid1(QWidget* parent)
             [this](int column, int, int pixels) { widths_.takeUsersWidth(column, pixels); });
     connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             &CMsflexgrid1::resizeColumnToContents);
-    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        shownRows_->stepSort(column);
+        showSortIndicator();
+    });
     horizontalHeader()->setHighlightSections(false);
 
     // Cells that were never coloured are black on white whatever the desktop's colours.
@@ -154,12 +159,41 @@ void CMsflexgrid1::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
 }
 
 // Rows may have gone since the cells were collected; whatever moved with a removed row lies
-// in the area the view repaints for the removal anyway.
+// in the area the view repaints for the removal anyway. Sorting again repaints everything.
 void CMsflexgrid1::repaintCells(const CellRegion& cells) {
-    const CellRegion shown = cells.within(model_->rowCount(), model_->columnCount());
+    if (shownRows_->resortAfterChange(cells.left, cells.right)) return;
+    const CellRegion shown = cells.within(shownRows_->rowCount(), shownRows_->columnCount());
     if (shown.empty()) return;
-    QTableView::dataChanged(model_->index(shown.top, shown.left),
-                            model_->index(shown.bottom, shown.right), {});
+    QTableView::dataChanged(shownRows_->index(shown.top, shown.left),
+                            shownRows_->index(shown.bottom, shown.right), {});
+}
+
+void CMsflexgrid1::flushPendingRepaints() {
+    repaints_->flush();
+}
+
+void CMsflexgrid1::setSortKey(int32_t column, SortedRows::SortKeyReader reader) {
+    shownRows_->setSortKey(column, reader);
+}
+
+void CMsflexgrid1::sortShownRows(int column, Qt::SortOrder order) {
+    shownRows_->sortBy(column, order);
+    showSortIndicator();
+}
+
+int CMsflexgrid1::shownSortColumn() const {
+    return shownRows_->sortedColumn();
+}
+
+Qt::SortOrder CMsflexgrid1::shownSortOrder() const {
+    return shownRows_->sortOrder();
+}
+
+void CMsflexgrid1::showSortIndicator() {
+    const int column = shownRows_->sortedColumn();
+    horizontalHeader()->setSortIndicatorShown(column != SortedRows::kUnsorted);
+    if (column != SortedRows::kUnsorted)
+        horizontalHeader()->setSortIndicator(column, shownRows_->sortOrder());
 }
 
 void CMsflexgrid1::holdPaintingWhileSuspended() {

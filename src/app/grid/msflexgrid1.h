@@ -10,13 +10,15 @@
 #include "app/grid/column_widths.h"
 #include "app/grid/grid_view.h"
 #include "app/grid/server_text.h"
+#include "app/grid/sorted_rows.h"
 
 class GridModel;
 class RepaintPacer;
 
 // The agent grid, hosted by the main window as control 1012. Row 0 is the header row: the
 // view shows it as a frozen column header that stays in place while the data rows scroll.
-// Users cannot edit or select cells; the program writes them through GridView.
+// Users cannot edit or select cells; the program writes them through GridView. The view shows
+// the rows through SortedRows, so a click on a header sorts what is shown.
 //
 // Beware: setColumnWidth here takes twips and hides the table view's pixel version.
 class CMsflexgrid1 : public QTableView, public GridView {
@@ -54,6 +56,9 @@ class CMsflexgrid1 : public QTableView, public GridView {
     PixelSize getWindowSize() const override;
     void setWindowSize(int32_t width, int32_t height) override;
 
+    // Hands the changed cells on to be painted now rather than at the end of the frame.
+    void flushPendingRepaints();
+
     // How texts from the server are shown, and typed text turned back into their bytes.
     const ServerText& serverText() const;
     // The column whose texts are never cut short: it is kept as wide as its longest text.
@@ -61,6 +66,14 @@ class CMsflexgrid1 : public QTableView, public GridView {
     // The whole text of the cell at `at` (viewport pixels) when the cell shows it cut short;
     // empty otherwise. It is the cell's tooltip.
     QString cutShortTextAt(const QPoint& at) const;
+
+    // The order of the rows as shown (a click on a column's header steps it): sorted by one
+    // column or, with SortedRows::kUnsorted, in the grid's own order. The grid's rows as the
+    // program reads and writes them keep their order.
+    void setSortKey(int32_t column, SortedRows::SortKeyReader reader);
+    void sortShownRows(int column, Qt::SortOrder order);
+    int shownSortColumn() const;
+    Qt::SortOrder shownSortOrder() const;
 
   protected:
     // Changed cells reach the screen through the repaint pacer, at most once a frame.
@@ -74,7 +87,10 @@ class CMsflexgrid1 : public QTableView, public GridView {
     void holdPaintingWhileSuspended();
     void applyFont();
 
+    void showSortIndicator();
+
     GridModel* model_;
+    SortedRows* shownRows_;
     RepaintPacer* repaints_;
     QString fontFamily_;
     bool suspended_ = false;

@@ -1,0 +1,88 @@
+#include <QHeaderView>
+#include <QTest>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "board/duration_text.h"
+#include "grid_fixture.h"
+
+namespace {
+
+constexpr int32_t kId = 0;
+constexpr int32_t kDuration = 3;
+
+class GridSortingTest : public GridFixture {
+  protected:
+    GridSortingTest() {
+        grid->setSortKey(kDuration, readDuration);
+        grid->setRowCount(1 + static_cast<int32_t>(std::size(kRows)));
+        for (int32_t row = 1; row <= static_cast<int32_t>(std::size(kRows)); ++row) {
+            grid->setCellText(row, kId, kRows[row - 1].id);
+            grid->setCellText(row, kDuration, kRows[row - 1].duration);
+        }
+        show();
+    }
+
+    // The agent ids from top to bottom, as the view shows them.
+    std::vector<std::string> shownIds() const {
+        std::vector<std::string> ids;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            ids.push_back(grid->model()->index(row, kId).data().toString().toStdString());
+        return ids;
+    }
+    void clickHeader(int32_t column) {
+        QHeaderView* header = grid->horizontalHeader();
+        const QPoint middle(
+            header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+    }
+    // Longer than a display frame: the view sorts again when it repaints.
+    static void settle() { QTest::qWait(60); }
+
+    struct Row {
+        const char* id;
+        const char* duration;
+    };
+    static constexpr Row kRows[] = {
+        {"A10", "      0:00:09"}, {"a2", "      1:00:00"}, {"A9", "   2  0:00:00"},
+        {"B1", "#ERR"},           {"b3", "-     0:00:05"},
+    };
+    using Ids = std::vector<std::string>;
+};
+
+TEST_F(GridSortingTest, HeaderClicksSortAscendingThenDescendingThenBackToTheGridsOrder) {
+    const Ids own = {"A10", "a2", "A9", "B1", "b3"};
+    ASSERT_EQ(shownIds(), own);
+
+    clickHeader(kId);
+    EXPECT_EQ(shownIds(), (Ids{"a2", "A9", "A10", "B1", "b3"})) << "numbers in names, any case";
+    EXPECT_TRUE(grid->horizontalHeader()->isSortIndicatorShown());
+    EXPECT_EQ(grid->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    clickHeader(kId);
+    EXPECT_EQ(shownIds(), (Ids{"b3", "B1", "A10", "A9", "a2"}));
+    EXPECT_EQ(grid->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    clickHeader(kId);
+    EXPECT_EQ(shownIds(), own);
+    EXPECT_FALSE(grid->horizontalHeader()->isSortIndicatorShown());
+}
+
+TEST_F(GridSortingTest, DurationsSortBySecondsAndTheSortHoldsAsTheyChange) {
+    clickHeader(kDuration);
+    clickHeader(kDuration);
+    EXPECT_EQ(shownIds(), (Ids{"B1", "A9", "a2", "A10", "b3"})) << "by seconds, not by text";
+
+    // The grid's own rows stay where they are: the program finds A10 in row 1 still.
+    ASSERT_STREQ(grid->getCellText(1, kId), "A10");
+    grid->setCellText(1, kDuration, "   3  0:00:00");
+    settle();
+    EXPECT_EQ(shownIds(), (Ids{"B1", "A10", "A9", "a2", "b3"}));
+    EXPECT_STREQ(grid->getCellText(1, kId), "A10");
+    EXPECT_EQ(grid->shownSortColumn(), kDuration);
+    EXPECT_EQ(grid->shownSortOrder(), Qt::DescendingOrder);
+}
+
+}  // namespace
