@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QString>
 
 #include "app/about_dlg.h"
@@ -107,8 +109,11 @@ void CBrevixDlg::connectCommands() {
 }
 
 // The About entry has no system menu to go into here: it is offered in the window's context
-// menu, after a separator, and on F1.
-void CBrevixDlg::addAboutEntry() {
+// menu, last after a separator, and on F1. The board's own commands come before it.
+void CBrevixDlg::addContextMenu() {
+    auto* exportCsv = new QAction(QStringLiteral("Export CSV..."), this);
+    connect(exportCsv, &QAction::triggered, this, &CBrevixDlg::OnExportCsv);
+    addAction(exportCsv);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     auto* about = new QAction(fromProgramText(kAboutEntry), this);
@@ -120,7 +125,7 @@ void CBrevixDlg::addAboutEntry() {
 }
 
 void CBrevixDlg::OnInitDialog(int argc, const char* const* argv) {
-    addAboutEntry();
+    addContextMenu();
     setWindowIcon(programIcon());
     programReferences() = {this, grid_};
     core_.initialise(argc, argv, *this);
@@ -143,6 +148,24 @@ void CBrevixDlg::OnCheckBox(LayoutCheckBox box) {
             core_.settings.redrawSaveMode = 1 - checked;
             break;
     }
+}
+
+void CBrevixDlg::OnExportCsv() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export CSV"), QStringLiteral("agents.csv"),
+        QStringLiteral("CSV files (*.csv);;All files (*)"));
+    if (path.isEmpty()) return;
+    if (!exportShownRows(path)) {
+        const QByteArray text = ("ERROR: cannot write " + path).toLocal8Bit();
+        showMessage(text.constData());
+    }
+}
+
+bool CBrevixDlg::exportShownRows(const QString& path) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(grid_->shownRowsAsCsv(kColumnDuration, QStringLiteral("Duration seconds")));
+    return file.commit();
 }
 
 void CBrevixDlg::OnAbout() {

@@ -61,6 +61,10 @@ class CBrevixDlg final : public QDialog,
     // server link. The block belongs to the window from here on.
     bool postAgentMsg(char* block, int32_t kind) override;
 
+    // Every row the grid shows, header first, to a CSV file (UTF-8); false when it cannot be
+    // written. The context menu's "Export CSV..." asks the user for the file.
+    bool exportShownRows(const QString& path) const;
+
   public slots:
     // The exit command: the Exit button, the Escape key and the close box.
     void reject() override;
@@ -72,10 +76,11 @@ class CBrevixDlg final : public QDialog,
     void buildControls();
     void bindControls();
     void connectCommands();
-    void addAboutEntry();
+    void addContextMenu();
     void OnInitDialog(int argc, const char* const* argv);
     void OnCheckBox(LayoutCheckBox box);
     void OnAbout();
+    void OnExportCsv();
 
     QLineEdit* connectBox(ConnectBox box) const;
     QCheckBox* checkBox(LayoutCheckBox box) const;

@@ -157,18 +157,36 @@ TEST_F(WindowCommands, ExitAnsweredYesEndsTheWindowWithTheCancelResult) {
     EXPECT_EQ(modals.texts(), std::vector<std::string>{"Are you sure to exit now?"});
 }
 
-TEST_F(WindowCommands, AboutEntryFollowsASeparatorAndOpensTheAboutBox) {
+TEST_F(WindowCommands, AboutEntryFollowsASeparatorAtTheEndAndOpensTheAboutBox) {
     auto window = makeWindow();
     const QList<QAction*> actions = window->actions();
-    ASSERT_EQ(actions.size(), 2);
-    EXPECT_TRUE(actions[0]->isSeparator());
-    EXPECT_EQ(actions[1]->text(), "&About Brevix...");
-    EXPECT_EQ(actions[1]->shortcut(), QKeySequence(Qt::Key_F1));
+    ASSERT_GE(actions.size(), 2);
+    QAction* about = actions.back();
+    EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+    EXPECT_EQ(about->text(), "&About Brevix...");
+    EXPECT_EQ(about->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
 
-    actions[1]->trigger();
+    about->trigger();
     EXPECT_EQ(modals.texts(), std::vector<std::string>{"About Brevix"});
     EXPECT_EQ(window->core().settings.hideLoggedOut, 0);
+}
+
+TEST_F(WindowCommands, ExportWritesTheShownRowsToTheFileTheUserPicks) {
+    auto window = makeWindow();
+    EXPECT_EQ(window->actions().front()->text(), "Export CSV...");
+    GridView& grid = window->grid();
+    grid.setRowCount(2);
+    grid.setCellText(1, 0, "5001");
+    grid.setCellText(1, 1, "Ren\xE9");
+    grid.setCellText(1, 3, "      0:01:05");
+
+    const QString path = QString::fromStdString((workDir.path() / "agents.csv").string());
+    ASSERT_TRUE(window->exportShownRows(path));
+    EXPECT_EQ(workDir.read("agents.csv"),
+              "AgentID,Agent name,Mode,Duration,Extension,ExtState,Queues,Duration seconds\r\n"
+              "5001,Ren\xC3\xA9,,0:01:05,,,,65\r\n");
+    EXPECT_FALSE(window->exportShownRows(QStringLiteral("/nonexistent-folder/agents.csv")));
 }
 
 TEST_F(WindowCommands, MessagesGoToTheStatusLineAndToPlainTextBoxes) {

@@ -1,21 +1,24 @@
 #include "app/grid/msflexgrid1.h"
 
 #include <QAbstractEventDispatcher>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QPalette>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "app/grid/cell_delegate.h"
 #include "app/grid/grid_model.h"
 #include "app/grid/repaint_pacer.h"
+#include "app/grid/shown_rows_text.h"
 
 namespace {
 
@@ -67,7 +70,6 @@ CMsflexgrid1::CMsflexgrid1(QWidget* parent)
     setModel(shownRows_);
     setAccessibleName(QStringLiteral("agent grid"));
     setEditTriggers(NoEditTriggers);
-    setSelectionMode(NoSelection);
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -86,11 +88,10 @@ CMsflexgrid1::CMsflexgrid1(QWidget* parent)
     });
     horizontalHeader()->setHighlightSections(false);
 
-    // Cells that were never coloured are black on white whatever the desktop's colours.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, Qt::white);
-    colours.setColor(QPalette::Text, Qt::black);
-    setPalette(colours);
+    // Rows can be selected, to copy or look at; the selection leaves the state colours be.
+    setSelectionMode(ExtendedSelection);
+    setSelectionBehavior(SelectRows);
+    setItemDelegate(new CellDelegate(this));
 
     applyFont();
 
@@ -166,6 +167,34 @@ void CMsflexgrid1::repaintCells(const CellRegion& cells) {
     if (shown.empty()) return;
     QTableView::dataChanged(shownRows_->index(shown.top, shown.left),
                             shownRows_->index(shown.bottom, shown.right), {});
+}
+
+void CMsflexgrid1::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copySelectedRows();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+// Taking the focus, or the program moving the current row, selects nothing: a selection is
+// the user's own doing.
+QItemSelectionModel::SelectionFlags CMsflexgrid1::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+    if (event == nullptr || event->type() == QEvent::FocusIn) return QItemSelectionModel::NoUpdate;
+    return QTableView::selectionCommand(index, event);
+}
+
+void CMsflexgrid1::copySelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& row : selectionModel()->selectedRows()) rows.push_back(row.row());
+    if (rows.empty()) return;
+    std::sort(rows.begin(), rows.end());
+    QGuiApplication::clipboard()->setText(tabSeparatedRows(*model(), rows));
+}
+
+QByteArray CMsflexgrid1::shownRowsAsCsv(int secondsColumn, const QString& secondsCaption) const {
+    return csvOfShownRows(*model(), secondsColumn, secondsCaption);
 }
 
 void CMsflexgrid1::flushPendingRepaints() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTableView>
 #include <array>
@@ -17,8 +18,9 @@ class RepaintPacer;
 
 // The agent grid, hosted by the main window as control 1012. Row 0 is the header row: the
 // view shows it as a frozen column header that stays in place while the data rows scroll.
-// Users cannot edit or select cells; the program writes them through GridView. The view shows
-// the rows through SortedRows, so a click on a header sorts what is shown.
+// Users cannot edit cells, which the program writes through GridView; they can select rows
+// and copy them. The view shows the rows through SortedRows, so a click on a header sorts
+// what is shown.
 //
 // Beware: setColumnWidth here takes twips and hides the table view's pixel version.
 class CMsflexgrid1 : public QTableView, public GridView {
@@ -56,6 +58,11 @@ class CMsflexgrid1 : public QTableView, public GridView {
     PixelSize getWindowSize() const override;
     void setWindowSize(int32_t width, int32_t height) override;
 
+    // Ctrl+C: the selected rows as shown, header first, tab-separated, to the clipboard.
+    void copySelectedRows() const;
+    // Every row shown, header first, as a CSV file; see csvOfShownRows.
+    QByteArray shownRowsAsCsv(int secondsColumn, const QString& secondsCaption) const;
+
     // Hands the changed cells on to be painted now rather than at the end of the frame.
     void flushPendingRepaints();
 
@@ -81,6 +88,9 @@ class CMsflexgrid1 : public QTableView, public GridView {
                      const QList<int>& roles) override;
     // A cell whose text is cut short shows the whole text as its tooltip.
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 
   private:
     void repaintCells(const CellRegion& cells);
