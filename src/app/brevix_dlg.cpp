@@ -16,6 +16,7 @@
 #include "app/control_ids.h"
 #include "app/dialog_template.h"
 #include "app/dialog_units.h"
+#include "app/grid/find_bar.h"
 #include "app/grid/msflexgrid1.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
@@ -111,6 +112,10 @@ void CBrevixDlg::connectCommands() {
 // The About entry has no system menu to go into here: it is offered in the window's context
 // menu, last after a separator, and on F1. The board's own commands come before it.
 void CBrevixDlg::addContextMenu() {
+    auto* find = new QAction(QStringLiteral("Find agent..."), this);
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, [this] { grid_->findBar().open(); });
+    addAction(find);
     auto* exportCsv = new QAction(QStringLiteral("Export CSV..."), this);
     connect(exportCsv, &QAction::triggered, this, &CBrevixDlg::OnExportCsv);
     addAction(exportCsv);
@@ -132,6 +137,7 @@ void CBrevixDlg::OnInitDialog(int argc, const char* const* argv) {
     // Supervisors act on the duration: its text is never cut short.
     grid_->keepColumnWhole(kColumnDuration);
     grid_->setSortKey(kColumnDuration, readDuration);
+    grid_->setFindColumns({kColumnId, kColumnName, kColumnExtension});
 }
 
 void CBrevixDlg::OnCheckBox(LayoutCheckBox box) {

@@ -54,7 +54,8 @@ std::vector<int> tabOrder(QWidget& window) {
     std::vector<int> ids;
     for (QWidget* widget = window.nextInFocusChain(); widget != &window;
          widget = widget->nextInFocusChain()) {
-        if (!(widget->focusPolicy() & Qt::TabFocus)) continue;
+        // Tab passes over what is hidden, such as the closed find box.
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(&window)) continue;
         QWidget* control = widget;
         while (control != nullptr && !control->property(kControlIdProperty).isValid()) {
             control = control->parentWidget();

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <cstring>
 #include <string>
@@ -172,9 +174,20 @@ TEST_F(WindowCommands, AboutEntryFollowsASeparatorAtTheEndAndOpensTheAboutBox) {
     EXPECT_EQ(window->core().settings.hideLoggedOut, 0);
 }
 
+TEST_F(WindowCommands, CtrlFAnywhereInTheWindowOpensTheFindBox) {
+    auto window = makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    findControl<QLineEdit>(*window, 1001)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->accessibleName(), "find agent");
+}
+
 TEST_F(WindowCommands, ExportWritesTheShownRowsToTheFileTheUserPicks) {
     auto window = makeWindow();
-    EXPECT_EQ(window->actions().front()->text(), "Export CSV...");
+    EXPECT_EQ(window->actions()[1]->text(), "Export CSV...");
     GridView& grid = window->grid();
     grid.setRowCount(2);
     grid.setCellText(1, 0, "5001");

@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "app/grid/cell_delegate.h"
+#include "app/grid/find_bar.h"
 #include "app/grid/grid_model.h"
 #include "app/grid/repaint_pacer.h"
 #include "app/grid/shown_rows_text.h"
@@ -66,7 +68,8 @@ CMsflexgrid1::CMsflexgrid1(QWidget* parent)
           frameMilliseconds(), [this](const CellRegion& cells) { repaintCells(cells); }, this)),
       fontFamily_(sansFamily()),
       fontSize_(kFontPointsAsCreated),
-      widths_(*horizontalHeader()) {
+      widths_(*horizontalHeader()),
+      findBar_(new FindBar(*this, {0})) {
     setModel(shownRows_);
     setAccessibleName(QStringLiteral("agent grid"));
     setEditTriggers(NoEditTriggers);
@@ -174,6 +177,10 @@ void CMsflexgrid1::keyPressEvent(QKeyEvent* event) {
         copySelectedRows();
         return;
     }
+    if (event->matches(QKeySequence::Find)) {
+        findBar_->open();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
@@ -195,6 +202,15 @@ void CMsflexgrid1::copySelectedRows() const {
 
 QByteArray CMsflexgrid1::shownRowsAsCsv(int secondsColumn, const QString& secondsCaption) const {
     return csvOfShownRows(*model(), secondsColumn, secondsCaption);
+}
+
+void CMsflexgrid1::setFindColumns(std::vector<int> columns) {
+    delete findBar_;
+    findBar_ = new FindBar(*this, std::move(columns));
+}
+
+FindBar& CMsflexgrid1::findBar() {
+    return *findBar_;
 }
 
 void CMsflexgrid1::flushPendingRepaints() {

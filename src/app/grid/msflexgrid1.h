@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "app/grid/cell_region.h"
 #include "app/grid/cell_store.h"
@@ -14,6 +15,7 @@
 #include "app/grid/sorted_rows.h"
 
 class GridModel;
+class FindBar;
 class RepaintPacer;
 
 // The agent grid, hosted by the main window as control 1012. Row 0 is the header row: the
@@ -63,6 +65,10 @@ class CMsflexgrid1 : public QTableView, public GridView {
     // Every row shown, header first, as a CSV file; see csvOfShownRows.
     QByteArray shownRowsAsCsv(int secondsColumn, const QString& secondsCaption) const;
 
+    // The find box over the grid, searching the given columns; Ctrl+F opens it.
+    void setFindColumns(std::vector<int> columns);
+    FindBar& findBar();
+
     // Hands the changed cells on to be painted now rather than at the end of the frame.
     void flushPendingRepaints();
 
@@ -109,4 +115,5 @@ class CMsflexgrid1 : public QTableView, public GridView {
     int32_t currentColumn_ = 0;
     float fontSize_;
     ColumnWidths widths_;
+    FindBar* findBar_;
 };

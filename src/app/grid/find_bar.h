@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+// The find box over the grid (Ctrl+F): typing selects and scrolls to the first row shown
+// whose text in one of the searched columns contains what was typed, capitals or not.
+// Enter or F3 go to the next match, Shift+F3 to the one before; Escape closes the box and
+// gives the focus back. The box counts the matches.
+class FindBar final : public QFrame {
+  public:
+    FindBar(QTableView& view, std::vector<int> columns);
+
+    void open();
+    void findNext();
+    void findPrevious();
+    void close();
+
+    QLineEdit* edit() const { return edit_; }
+    QString countText() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    std::vector<int> matchingRows() const;
+    void goTo(int step);
+    void placeOverView();
+
+    QTableView& view_;
+    std::vector<int> columns_;
+    QLineEdit* edit_;
+    QLabel* count_;
+    QPointer<QWidget> focusBefore_;
+};
