@@ -3,11 +3,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "app/about_dlg.h"
 #include "app/agent_msg_event.h"
@@ -174,8 +179,12 @@ bool CBrevixDlg::event(QEvent* event) {
     return true;
 }
 
-bool CBrevixDlg::postAgentMsg(char* block, int32_t kind) {
-    auto* event = new AgentMsgEvent(block, kind);
+bool CBrevixDlg::postAgentMsg(char* block, int32_t kind, HandOverPlace& place) {
+    // Runs on the reader thread, where a failed allocation must not end the program: it is a
+    // post that did not happen, and the block and the place (only bound here, moved by the
+    // event's constructor) stay the reader's.
+    auto* event = new (std::nothrow) AgentMsgEvent(block, kind, std::move(place));
+    if (event == nullptr) return false;
     markHandedOver(event);
     QCoreApplication::postEvent(this, event);
     return true;
@@ -219,6 +228,25 @@ void CBrevixDlg::startRefreshTimer(int32_t milliseconds) {
 
 void CBrevixDlg::stopRefreshTimer() {
     refreshTimer_.stop();
+}
+
+// The work runs on a thread of its own while this thread goes on with everything but the
+// user's input, as a modal box would; the worker's queued call ends the wait after every
+// hand-over posted before it.
+void CBrevixDlg::runWhileWaiting(const std::function<void()>& work) {
+    QEventLoop waiting;
+    std::thread worker;
+    try {
+        worker = std::thread([&work, &waiting] {
+            work();
+            QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {  // no thread to spare: wait the old way
+        work();
+        return;
+    }
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
 }
 
 GridView::PixelSize CBrevixDlg::getMainWindowSize() const {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+
+// How many hand-overs of one connection may wait for the window at once. A window that
+// takes about 4 us a message gets through them in a few milliseconds, so a click queued
+// behind them waits no longer than that; the reader takes no more off the socket meanwhile,
+// and TCP slows the server down.
+inline constexpr std::size_t kHandOversInFlight = 1024;
+
+// Bounds the reader's hand-overs that the window has not yet handled. The reader takes a
+// place before it posts and waits while all places are taken; the window gives the place
+// back once the hand-over is handled (or dropped undelivered). Once the reader is waiting
+// it goes on only when half the places are free again, so it is woken once for many
+// hand-overs instead of once for each. open() ends every wait for good: the connection is
+// over, and its last reports must never wait for a window that may be waiting for the
+// reader.
+class HandOverGate {
+  public:
+    explicit HandOverGate(std::size_t capacity = kHandOversInFlight);
+    HandOverGate(const HandOverGate&) = delete;
+    HandOverGate& operator=(const HandOverGate&) = delete;
+
+    void enter();
+    void leave();
+    void open();
+
+    std::size_t inFlight() const;
+
+  private:
+    const std::size_t capacity_;
+    const std::size_t resumeBelow_;
+    mutable std::mutex mutex_;
+    std::condition_variable roomMade_;
+    std::size_t inFlight_ = 0;
+    bool waiting_ = false;
+    bool open_ = false;
+};
+
+// One place taken in a gate, given back when it is destroyed; it moves with the hand-over.
+class HandOverPlace {
+  public:
+    HandOverPlace() = default;
+    // Takes a place in `gate` (none taken without a gate), waiting for room if need be.
+    explicit HandOverPlace(std::shared_ptr<HandOverGate> gate);
+    ~HandOverPlace();
+    HandOverPlace(HandOverPlace&& other) noexcept = default;
+    HandOverPlace& operator=(HandOverPlace&& other) noexcept;
+    HandOverPlace(const HandOverPlace&) = delete;
+    HandOverPlace& operator=(const HandOverPlace&) = delete;
+
+    // The gate the place was taken in, which names the connection the hand-over came from.
+    const HandOverGate* gate() const { return gate_.get(); }
+
+  private:
+    std::shared_ptr<HandOverGate> gate_;
+};
