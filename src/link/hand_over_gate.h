@@ -6,10 +6,11 @@
 #include <mutex>
 
 // How many hand-overs of one connection may wait for the window at once. A window that
-// takes about 4 us a message gets through them in a few milliseconds, so a click queued
-// behind them waits no longer than that; the reader takes no more off the socket meanwhile,
-// and TCP slows the server down.
-inline constexpr std::size_t kHandOversInFlight = 1024;
+// takes about 4 us a message gets through them in under 20 ms, so a click queued behind
+// them waits no longer than that; the reader takes no more off the socket meanwhile, and
+// TCP slows the server down. Fewer would cost throughput: the window repaints the grid
+// after each batch it takes, and batches are at most this long.
+inline constexpr std::size_t kHandOversInFlight = 4096;
 
 // Bounds the reader's hand-overs that the window has not yet handled. The reader takes a
 // place before it posts and waits while all places are taken; the window gives the place
