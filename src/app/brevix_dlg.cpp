@@ -1,5 +1,6 @@
 #include "app/brevix_dlg.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+#include <atomic>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -231,21 +233,31 @@ void CBrevixDlg::stopRefreshTimer() {
 }
 
 // The work runs on a thread of its own while this thread goes on with everything but the
-// user's input, as a modal box would; the worker's queued call ends the wait after every
-// hand-over posted before it.
+// user's input, as a modal box would. The worker only sets a flag and wakes the event loop,
+// so nothing of Qt's passes between the threads. Every hand-over already queued is handled
+// at least once through the loop, before the caller goes on.
 void CBrevixDlg::runWhileWaiting(const std::function<void()>& work) {
-    QEventLoop waiting;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    std::atomic<bool> done{false};
     std::thread worker;
-    try {
-        worker = std::thread([&work, &waiting] {
-            work();
-            QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-    } catch (const std::system_error&) {  // no thread to spare: wait the old way
+    if (dispatcher != nullptr) {
+        try {
+            worker = std::thread([&work, &done, dispatcher] {
+                work();
+                done = true;
+                dispatcher->wakeUp();
+            });
+        } catch (const std::system_error&) {  // no thread to spare
+        }
+    }
+    if (!worker.joinable()) {  // no loop to keep running or no thread: wait the old way
         work();
         return;
     }
-    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    } while (!done);
     worker.join();
 }
 
