@@ -26,8 +26,6 @@ class AgentMsgEvent final : public QEvent {
     AgentMsgEvent& operator=(const AgentMsgEvent&) = delete;
 
     int32_t kind() const { return kind_; }
-    // The gate of the connection the text came from (none for a post without one).
-    const HandOverGate* connection() const { return place_.gate(); }
     // Hands the block on: from now on the caller frees it.
     char* release() {
         char* block = block_;

@@ -6,36 +6,31 @@ HandOverGate::HandOverGate(std::size_t capacity)
     : capacity_(capacity > 0 ? capacity : 1), resumeBelow_((capacity_ + 1) / 2) {}
 
 void HandOverGate::enter() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!open_ && inFlight_ >= capacity_) {
+    // Only this thread adds, so a place seen free stays free until it is taken.
+    if (!open_.load() && inFlight_.load() >= capacity_) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        // Announced before the count is looked at again, and leave() lowers the count before
+        // it looks at the announcement: one of the two sees the other, so no wake-up is lost.
         waiting_ = true;
-        roomMade_.wait(lock, [this] { return open_ || inFlight_ < resumeBelow_; });
+        roomMade_.wait(lock, [this] { return mayGoOn(); });
         waiting_ = false;
     }
     ++inFlight_;
 }
 
 void HandOverGate::leave() {
-    bool wake;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (inFlight_ > 0) --inFlight_;
-        wake = waiting_ && inFlight_ < resumeBelow_;
-    }
-    if (wake) roomMade_.notify_all();
+    const std::size_t left = --inFlight_;
+    if (waiting_.load() && left < resumeBelow_) wake();
 }
 
 void HandOverGate::open() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        open_ = true;
-    }
-    roomMade_.notify_all();
+    open_ = true;
+    wake();
 }
 
-std::size_t HandOverGate::inFlight() const {
+void HandOverGate::wake() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return inFlight_;
+    roomMade_.notify_all();
 }
 
 HandOverPlace::HandOverPlace(std::shared_ptr<HandOverGate> gate) : gate_(std::move(gate)) {
@@ -44,12 +39,4 @@ HandOverPlace::HandOverPlace(std::shared_ptr<HandOverGate> gate) : gate_(std::mo
 
 HandOverPlace::~HandOverPlace() {
     if (gate_ != nullptr) gate_->leave();
-}
-
-HandOverPlace& HandOverPlace::operator=(HandOverPlace&& other) noexcept {
-    if (this != &other) {
-        if (gate_ != nullptr) gate_->leave();
-        gate_ = std::move(other.gate_);
-    }
-    return *this;
 }

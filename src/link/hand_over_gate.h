@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -18,7 +19,8 @@ inline constexpr std::size_t kHandOversInFlight = 4096;
 // it goes on only when half the places are free again, so it is woken once for many
 // hand-overs instead of once for each. open() ends every wait for good: the connection is
 // over, and its last reports must never wait for a window that may be waiting for the
-// reader.
+// reader. One thread enters (the connection's reader); any thread may leave. Neither side
+// takes the lock unless the reader has to wait: the hand-over of every message passes here.
 class HandOverGate {
   public:
     explicit HandOverGate(std::size_t capacity = kHandOversInFlight);
@@ -29,16 +31,19 @@ class HandOverGate {
     void leave();
     void open();
 
-    std::size_t inFlight() const;
+    std::size_t inFlight() const { return inFlight_.load(); }
 
   private:
+    void wake();
+    bool mayGoOn() const { return open_.load() || inFlight_.load() < resumeBelow_; }
+
     const std::size_t capacity_;
     const std::size_t resumeBelow_;
-    mutable std::mutex mutex_;
+    std::atomic<std::size_t> inFlight_{0};
+    std::atomic<bool> waiting_{false};
+    std::atomic<bool> open_{false};
+    std::mutex mutex_;  // only for the reader's sleep and its wake-up
     std::condition_variable roomMade_;
-    std::size_t inFlight_ = 0;
-    bool waiting_ = false;
-    bool open_ = false;
 };
 
 // One place taken in a gate, given back when it is destroyed; it moves with the hand-over.
@@ -49,12 +54,9 @@ class HandOverPlace {
     explicit HandOverPlace(std::shared_ptr<HandOverGate> gate);
     ~HandOverPlace();
     HandOverPlace(HandOverPlace&& other) noexcept = default;
-    HandOverPlace& operator=(HandOverPlace&& other) noexcept;
+    HandOverPlace& operator=(HandOverPlace&& other) = delete;
     HandOverPlace(const HandOverPlace&) = delete;
     HandOverPlace& operator=(const HandOverPlace&) = delete;
-
-    // The gate the place was taken in, which names the connection the hand-over came from.
-    const HandOverGate* gate() const { return gate_.get(); }
 
   private:
     std::shared_ptr<HandOverGate> gate_;
