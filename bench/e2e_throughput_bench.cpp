@@ -6,9 +6,12 @@
 //  - a flood, as fast as the socket takes the messages: the sustained rate;
 //  - a steady 50,000 messages a second: does the window keep up and keep answering?
 // After each run every agent's row must show the last message sent for it. A probe measures
-// how long a queued call waits for the window thread while the messages come in.
+// how long a queued call waits for the window thread while the messages come in, and a
+// watch reads the process's resident memory: before the run (the frames to send already
+// made), at its peak during the run and once the run is over. The flood is long enough to
+// show whether memory grows with it.
 //
-// Usage: e2e_throughput_bench [state changes in the flood, 1000000 by default]
+// Usage: e2e_throughput_bench [state changes in the flood, 2000000 by default]
 
 #include <QApplication>
 #include <chrono>
@@ -19,19 +22,23 @@
 #include "e2e_agent_traffic.h"
 #include "e2e_board_run.h"
 #include "e2e_figures.h"
+#include "e2e_memory_watch.h"
 #include "e2e_responsiveness_probe.h"
 #include "e2e_watchdog.h"
 #include "shown_agent_grid.h"
 
 namespace {
 
-constexpr std::size_t kDefaultFloodChanges = 1000000;
+constexpr std::size_t kDefaultFloodChanges = 2000000;
 constexpr double kSteadyRate = 50000;
 constexpr std::size_t kSteadyChanges = 200000;  // four seconds at the steady rate
-constexpr auto kTimeLimit = std::chrono::seconds(50);
+constexpr auto kTimeLimit = std::chrono::seconds(90);
 constexpr auto kProbeInterval = std::chrono::milliseconds(10);
-constexpr double kAimMessagesPerSecond = 50000;
-constexpr double kAimAnswerMs = 100;  // a click answered within this feels immediate
+constexpr auto kMemoryInterval = std::chrono::milliseconds(10);
+constexpr double kAimMessagesPerSecond = 240000;  // the rate before the hand-overs were bounded
+constexpr double kAimAnswerMs = 50;               // a click answered within this feels immediate
+constexpr double kAimCatchUpMs = 100;             // a steady run's window keeps up with the sender
+constexpr double kAimMemoryGrowthMb = 20;
 
 std::size_t floodChangesFrom(int argc, char** argv) {
     if (argc < 2) return kDefaultFloodChanges;
@@ -49,15 +56,19 @@ std::vector<AgentMessage> reportsThenChanges(std::size_t changes) {
 enum class Run { Flood, Steady };
 
 // Runs the messages through a fresh window and prints the figures; false when the run failed.
-// A flood outruns the window on purpose, so its rate is the figure, and how long a call
-// waits only grows with the flood's length (shown without an aim). A steady run's rate is
-// the sender's; there the figures are whether the window kept up and kept answering.
+// A flood outruns the window on purpose, so its rate is the figure; the window must still
+// answer and its memory stay put. A steady run's rate is the sender's; there the figures are
+// whether the window kept up and kept answering.
 bool measure(const char* title, Run kind, std::size_t changes, const SendPace& pace) {
     const std::vector<AgentMessage> messages = reportsThenChanges(changes);
     BoardRun run(messages, pace);
+    const double memoryBefore = residentMegabytes();
+    MemoryWatch memory(kMemoryInterval);
     ResponsivenessProbe probe(run.board().dialog(), kProbeInterval);
     if (!run.run()) return false;
     probe.stop();
+    memory.stop();
+    const double memoryAfter = residentMegabytes();
     const std::vector<double> answers = probe.delaysMs(run.firstSent(), run.lastHandled());
     const double count = static_cast<double>(messages.size());
     const double rate = count / run.seconds();
@@ -73,18 +84,17 @@ bool measure(const char* title, Run kind, std::size_t changes, const SendPace& p
     } else {
         printInfo("messages handled per second", rate, "msg/s");
         printFigure("last message handled after the last frame sent",
-                    (run.seconds() - run.sendingSeconds()) * 1e3, "ms", Aim::Below, kAimAnswerMs);
+                    (run.seconds() - run.sendingSeconds()) * 1e3, "ms", Aim::Below, kAimCatchUpMs);
     }
     printFigure("rows not showing the last message sent",
                 run.board().rowsNotShowing(lastOfEachAgent(messages)), "rows", Aim::Below, 1);
-    if (kind == Run::Flood) {
-        printInfo("queued call answered after, p50", answerP50, "ms");
-        printInfo("queued call answered after, p99", answerP99, "ms");
-    } else {
-        printFigure("queued call answered after, p50", answerP50, "ms", Aim::Below, kAimAnswerMs);
-        printFigure("queued call answered after, p99", answerP99, "ms", Aim::Below, kAimAnswerMs);
-    }
+    printFigure("queued call answered after, p50", answerP50, "ms", Aim::Below, kAimAnswerMs);
+    printFigure("queued call answered after, p99", answerP99, "ms", Aim::Below, kAimAnswerMs);
     printInfo("queued call answered after, max", percentile(answers, 1.0), "ms");
+    printInfo("resident memory before the run", memoryBefore, "MB");
+    printFigure("resident memory, peak during the run, above before",
+                memory.peakMegabytes() - memoryBefore, "MB", Aim::Below, kAimMemoryGrowthMb);
+    printInfo("resident memory after the run, above before", memoryAfter - memoryBefore, "MB");
     printInfo("queued calls answered", static_cast<double>(answers.size()), "calls");
     printInfo("first frame sent to last message handled", run.seconds(), "s");
     printInfo("first frame sent to last frame sent", run.sendingSeconds(), "s");

@@ -1,8 +1,10 @@
 #include "app/brevix_dlg.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -10,6 +12,11 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QString>
+#include <atomic>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "app/about_dlg.h"
 #include "app/agent_msg_event.h"
@@ -196,8 +203,12 @@ bool CBrevixDlg::event(QEvent* event) {
     return true;
 }
 
-bool CBrevixDlg::postAgentMsg(char* block, int32_t kind) {
-    auto* event = new AgentMsgEvent(block, kind);
+bool CBrevixDlg::postAgentMsg(char* block, int32_t kind, HandOverPlace& place) {
+    // Runs on the reader thread, where a failed allocation must not end the program: it is a
+    // post that did not happen, and the block and the place (only bound here, moved by the
+    // event's constructor) stay the reader's.
+    auto* event = new (std::nothrow) AgentMsgEvent(block, kind, std::move(place));
+    if (event == nullptr) return false;
     markHandedOver(event);
     QCoreApplication::postEvent(this, event);
     return true;
@@ -241,6 +252,35 @@ void CBrevixDlg::startRefreshTimer(int32_t milliseconds) {
 
 void CBrevixDlg::stopRefreshTimer() {
     refreshTimer_.stop();
+}
+
+// The work runs on a thread of its own while this thread goes on with everything but the
+// user's input, as a modal box would. The worker only sets a flag and wakes the event loop,
+// so nothing of Qt's passes between the threads. Every hand-over already queued is handled
+// at least once through the loop, before the caller goes on.
+void CBrevixDlg::runWhileWaiting(const std::function<void()>& work) {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    std::atomic<bool> done{false};
+    std::thread worker;
+    if (dispatcher != nullptr) {
+        try {
+            worker = std::thread([&work, &done, dispatcher] {
+                work();
+                done = true;
+                dispatcher->wakeUp();
+            });
+        } catch (const std::system_error&) {  // no thread to spare
+        }
+    }
+    if (!worker.joinable()) {  // no loop to keep running or no thread: wait the old way
+        work();
+        return;
+    }
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    } while (!done);
+    worker.join();
 }
 
 GridView::PixelSize CBrevixDlg::getMainWindowSize() const {

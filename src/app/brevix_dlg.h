@@ -49,6 +49,7 @@ class CBrevixDlg final : public QDialog,
     void setConnectControlsEnabled(bool enabled) override;
     void startRefreshTimer(int32_t milliseconds) override;
     void stopRefreshTimer() override;
+    void runWhileWaiting(const std::function<void()>& work) override;
 
     GridView::PixelSize getMainWindowSize() const override;
     void setMainWindowSize(int32_t width, int32_t height) override;
@@ -59,7 +60,7 @@ class CBrevixDlg final : public QDialog,
 
     // Safe from any thread: queues the block for the window thread, which hands it to the
     // server link. The block belongs to the window from here on.
-    bool postAgentMsg(char* block, int32_t kind) override;
+    bool postAgentMsg(char* block, int32_t kind, HandOverPlace& place) override;
 
     // Every row the grid shows, header first, to a CSV file (UTF-8); false when it cannot be
     // written. The context menu's "Export CSV..." asks the user for the file.

@@ -44,6 +44,7 @@ void ConnectionSocket::endUse() {
 void ConnectionSocket::closeLocked() {
     if (closed_) return;
     closed_ = true;
+    handOvers_->open();
     // Wakes a thread waiting or receiving on the descriptor; the number stays ours.
     shutdown(descriptor_, SHUT_RDWR);
     releaseIfUnused();

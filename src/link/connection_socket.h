@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 
 #include "link/frame_assembler.h"
+#include "link/hand_over_gate.h"
 #include "link/link_status.h"
 
 // One TCP connection to the server, shared between the window thread and the reader thread.
@@ -29,11 +31,15 @@ class ConnectionSocket {
     // The close at program end: as close(), and the reader ends without further reports,
     // since nobody is left to show them.
     void abandon();
+    // Both closes open the hand-over gate, so a reader waiting for the window goes on at once.
     bool isClosed() const;
     bool isAbandoned() const;
 
     // The frame being received; only the reader thread uses it.
     FrameAssembler& frames() { return frames_; }
+
+    // Bounds the reader's hand-overs of this connection that the window has not handled yet.
+    const std::shared_ptr<HandOverGate>& handOvers() const { return handOvers_; }
 
   private:
     int beginUse();  // -1 when closed
@@ -47,6 +53,7 @@ class ConnectionSocket {
     bool closed_ = false;
     bool abandoned_ = false;
     FrameAssembler frames_;
+    const std::shared_ptr<HandOverGate> handOvers_ = std::make_shared<HandOverGate>();
 };
 
 template <class Operation>

@@ -24,6 +24,11 @@ int pendingSocketError(int descriptor) {
     return error;
 }
 
+// 4 when the error pending on the socket means the connection is lost, 28 otherwise.
+LinkStatus exceptionalCondition(int descriptor) {
+    return statusOfSocketError(pendingSocketError(descriptor), kLinkSocketError);
+}
+
 }  // namespace
 
 LinkStatus waitForReadable(int descriptor, int32_t seconds) {
@@ -35,10 +40,13 @@ LinkStatus waitForReadable(int descriptor, int32_t seconds) {
         if (flagged == 0) return kLinkReadTimeout;
         if (errno != EINTR) return statusOfSocketError(errno, kLinkWaitFailed);
     }
+    // Urgent data is an exceptional condition, not something to read: a receive would
+    // block past the time-out, waiting for ordinary data behind it.
+    if (watched.revents & POLLPRI) return exceptionalCondition(descriptor);
     // A closed or reset connection also counts as readable: the receive then tells which.
-    if (watched.revents & (POLLIN | POLLPRI | POLLHUP)) return kLinkOk;
+    if (watched.revents & (POLLIN | POLLHUP)) return kLinkOk;
     if (watched.revents & POLLNVAL) return statusOfSocketError(EBADF, kLinkSocketError);
-    return statusOfSocketError(pendingSocketError(descriptor), kLinkSocketError);
+    return exceptionalCondition(descriptor);
 }
 
 LinkStatus receiveSome(int descriptor, void* into, std::size_t capacity, std::size_t& received) {

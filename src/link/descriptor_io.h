@@ -8,8 +8,9 @@
 // Waiting and receiving on a raw connected descriptor, with the link's status codes.
 
 // Waits at most `seconds` (0 or less: only looks) until the descriptor has something to
-// read, an end of stream included. 0 readable, 23 time-out, 11 the wait itself failed, 4 a
-// connection-lost error, 28 an error flagged on the socket that is no connection loss.
+// read, an end of stream included. 0 readable, 23 time-out, 11 the wait itself failed; an
+// exceptional condition (urgent data, an error flagged on the socket) is no readability:
+// 4 when the socket's pending error is a connection-lost error, 28 otherwise.
 LinkStatus waitForReadable(int descriptor, int32_t seconds);
 
 // One receive of up to `capacity` (> 0) bytes; blocks when nothing is there yet. 0 with

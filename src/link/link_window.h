@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 enum class ConnectBox { Host, Port, Refresh };
 
@@ -18,4 +19,8 @@ class LinkWindow {
     // Window timer 59.
     virtual void startRefreshTimer(int32_t milliseconds) = 0;
     virtual void stopRefreshTimer() = 0;
+    // Runs `work`, which may block for seconds, and returns when it is done. Meanwhile the
+    // window goes on painting and handling its timers and posted hand-overs, as under a
+    // modal message box, but takes no input from the user.
+    virtual void runWhileWaiting(const std::function<void()>& work) = 0;
 };

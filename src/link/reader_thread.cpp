@@ -18,23 +18,25 @@ constexpr auto kStartWait = std::chrono::milliseconds(2500);
 constexpr int kPostTries = 3;
 constexpr std::size_t kSystemMessageSize = 512;
 
-int postText(const BoardSettings& settings, const char* text, int32_t kind) {
-    return postSocketMsg(settings, text, std::strlen(text) + 1, kind);
+// Every hand-over of the reader goes through its connection's gate.
+int postText(const ReaderThreadArgs& args, const char* text, int32_t kind) {
+    return postSocketMsg(*args.settings, text, std::strlen(text) + 1, kind,
+                         args.socket->handOvers());
 }
 
-int postSystemMessage(const BoardSettings& settings, const char* text) {
-    return postText(settings, text, AGENTMSG_SYSMSG);
+int postSystemMessage(const ReaderThreadArgs& args, const char* text) {
+    return postText(args, text, AGENTMSG_SYSMSG);
 }
 
-void postReadError(const BoardSettings& settings, LinkStatus status) {
+void postReadError(const ReaderThreadArgs& args, LinkStatus status) {
     char message[kSystemMessageSize];
     std::snprintf(message, sizeof message, kSysMsgReadErrorFormat, socket_getErrorMsg(status));
-    postSystemMessage(settings, message);
+    postSystemMessage(args, message);
 }
 
 // The last report, then a pause so that it is on its way before the thread is gone.
-void reportEnd(const BoardSettings& settings) {
-    postSystemMessage(settings, kSysMsgTerminated);
+void reportEnd(const ReaderThreadArgs& args) {
+    postSystemMessage(args, kSysMsgTerminated);
     std::this_thread::sleep_for(kFinalPause);
 }
 
@@ -43,13 +45,13 @@ void reportEnd(const BoardSettings& settings) {
 bool reportFailedRead(const ReaderThreadArgs& args, LinkStatus status) {
     if (args.socket->isAbandoned()) return false;
     if (status == kLinkAlreadyClosed || status == kLinkDisconnected) {
-        if (postSystemMessage(*args.settings, kSysMsgClosed) != 0) {
+        if (postSystemMessage(args, kSysMsgClosed) != 0) {
             std::this_thread::sleep_for(kFinalPause);
-            reportEnd(*args.settings);
+            reportEnd(args);
             return false;
         }
     }
-    postReadError(*args.settings, status);
+    postReadError(args, status);
     return true;
 }
 
@@ -64,7 +66,7 @@ void threadReadSocketData(ReaderThreadArgs* args) {
         LinkStatus status = socket_readMsg(args->socket.get(), body, args->readTimeoutSeconds);
         if (status == kLinkReadTimeout) continue;
         if (status == kLinkOk) {
-            if (postText(*args->settings, body, AGENTMSG_DATA) == 0) {
+            if (postText(*args, body, AGENTMSG_DATA) == 0) {
                 errors = 0;
                 continue;
             }
@@ -72,20 +74,23 @@ void threadReadSocketData(ReaderThreadArgs* args) {
             return;
         }
         if (++errors >= kReaderErrorLimit) {
-            postSystemMessage(*args->settings, kSysMsgTooManyErrors);
-            reportEnd(*args->settings);
+            postSystemMessage(*args, kSysMsgTooManyErrors);
+            reportEnd(*args);
             return;
         }
     }
 }
 
-int postSocketMsg(const BoardSettings& settings, const char* text, std::size_t size, int32_t kind) {
+int postSocketMsg(const BoardSettings& settings, const char* text, std::size_t size, int32_t kind,
+                  const std::shared_ptr<HandOverGate>& gate) {
+    // Waits here, reading nothing more, while the window is behind; TCP then slows the server.
+    HandOverPlace place(gate);
     char* block = new (std::nothrow) char[size];
     if (block == nullptr) return 1;
     std::memcpy(block, text, size);
     for (int attempt = 0; attempt < kPostTries; ++attempt) {
         AgentMsgTarget* window = settings.mainWindow;
-        if (window != nullptr && window->postAgentMsg(block, kind)) return 0;
+        if (window != nullptr && window->postAgentMsg(block, kind, place)) return 0;
         std::this_thread::sleep_for(kPostRetryPause);
     }
     delete[] block;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "link/connection_socket.h"
+#include "link/hand_over_gate.h"
 #include "settings/board_settings.h"
 
 inline constexpr int32_t kReadTimeoutSeconds = 3;
@@ -29,9 +30,11 @@ using ReaderThreadFunction = void (*)(ReaderThreadArgs* args);
 void threadReadSocketData(ReaderThreadArgs* args);
 
 // Hands a copy of `text` (`size` = its length plus one) to settings.mainWindow, taken afresh
-// at each of up to three tries 100 ms apart. 0 posted (the copy is the window's now); 1 no
-// memory for the copy; 2 not posted, the copy freed.
-int postSocketMsg(const BoardSettings& settings, const char* text, std::size_t size, int32_t kind);
+// at each of up to three tries 100 ms apart. With a gate, first waits for a place in it
+// while the window is behind. 0 posted (the copy is the window's now); 1 no memory for the
+// copy; 2 not posted, the copy freed.
+int postSocketMsg(const BoardSettings& settings, const char* text, std::size_t size, int32_t kind,
+                  const std::shared_ptr<HandOverGate>& gate = nullptr);
 
 // Owns the reader thread, so that it can be waited for.
 class ReaderThread {

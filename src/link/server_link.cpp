@@ -1,8 +1,10 @@
 #include "link/server_link.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "link/agent_msg_target.h"
 #include "link/socket_layer.h"
@@ -71,6 +73,13 @@ ServerLink::~ServerLink() {
 }
 
 void ServerLink::OnStart() {
+    if (starting_) return;
+    starting_ = true;
+    runStart();
+    starting_ = false;
+}
+
+void ServerLink::runStart() {
     if (!readHostBox()) return;
     if (!readNumberBox(ConnectBox::Port, kPortBoxCapacity, 1, 65535, kPortOutOfRange,
                        settings_.port)) {
@@ -118,22 +127,30 @@ bool ServerLink::connectToServer() {
         messages_.showMessage(kSocketInitFailed);
         return false;
     }
+    // A previous reader has posted its last reports before the waits below, whose event
+    // loops handle them before the new connection is stored: they can only close the old
+    // one. Start is pressed again only after that one was closed; closing it again is nothing.
+    closeConnection();
+    reader_.join();
     char message[kMessageSize];
     uint32_t address = 0;
-    LinkStatus status = getipaddress(settings_.host.c_str(), address);
+    LinkStatus status = kLinkOk;
+    window_.runWhileWaiting([&] { status = getipaddress(settings_.host.c_str(), address); });
     if (status != kLinkOk) {
         std::snprintf(message, sizeof message, kResolveFailedFormat, settings_.host.c_str(),
                       socket_getErrorMsg(status));
         messages_.showMessage(message);
         return false;
     }
-    status = connect2server(address, settings_.port, &readerArgs_.socket);
+    std::shared_ptr<ConnectionSocket> connected;
+    window_.runWhileWaiting([&] { status = connect2server(address, settings_.port, &connected); });
     if (status != kLinkOk) {
         std::snprintf(message, sizeof message, kConnectFailedFormat, settings_.host.c_str(),
                       settings_.port, socket_getErrorMsg(status));
         messages_.showMessage(message);
         return false;
     }
+    readerArgs_.socket = std::move(connected);
     return true;
 }
 
@@ -190,7 +207,7 @@ void ServerLink::handleSystemMessage(const char* afterPrefix) {
     closeConnection();
     messages_.setStatusLine(report);
     window_.stopRefreshTimer();
-    messages_.showMessage(message);
+    showNested(fatalBoxes_, message);
 }
 
 void ServerLink::handleServerBody(const char* body) {
@@ -236,8 +253,16 @@ void ServerLink::handleAgentMessage(const char* body) {
 
 void ServerLink::refuseRegistration(const char* text) {
     messages_.setStatusLine(text);
-    messages_.showMessage(text);
+    showNested(replyBoxes_, text);  // without a box the connection is closed at once
     closeConnection();
+}
+
+void ServerLink::showNested(NestedMessageBoxes& boxes, const char* text) {
+    if (boxes.show(messages_, text) || !settings_.debug) return;
+    char line[kMessageSize];
+    std::snprintf(line, sizeof line, "%s", text);
+    std::replace(line, line + std::strlen(line), '\n', ' ');  // one log line
+    log_.writeDebugLog(line);
 }
 
 void ServerLink::closeConnection() {

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "link/descriptor_io.h"
+#include "link/name_lookup.h"
 #include "link/wire_protocol.h"
 
 namespace {
@@ -122,14 +123,14 @@ LinkStatus getipaddress(const char* host, uint32_t& address) {
     if (host == nullptr) {
         char localName[kLocalNameSize] = {};
         if (gethostname(localName, sizeof localName) != 0) return kLinkNoLocalName;
-        return resolveName(localName, address);
+        return lookUpWithin(resolveName, localName, address, kResolveTimeoutMilliseconds);
     }
     if (onlyDigitsAndDots(host)) {
         int64_t numbers[kDottedNumbers] = {};
         if (readDottedNumbers(host, numbers) == kDottedNumbers)
             return dottedAddress(numbers, address);
     }
-    return resolveName(host, address);
+    return lookUpWithin(resolveName, host, address, kResolveTimeoutMilliseconds);
 }
 
 LinkStatus connect2server(uint32_t address, int32_t port, std::shared_ptr<ConnectionSocket>* socket,

@@ -29,7 +29,8 @@ void so_release();
 // The IPv4 address of `host` in network byte order. A host of digits and dots that holds
 // four numbers is taken as a dotted address (numbers above 255: 14; text after the fourth
 // number is ignored); any other host is resolved, and with no host at all the local
-// computer's name is. 0, 7 (no such name), 8 (no local name), 14.
+// computer's name is. 0, 7 (no such name, or none found within kResolveTimeoutMilliseconds),
+// 8 (no local name), 14.
 LinkStatus getipaddress(const char* host, uint32_t& address);
 
 // Opens the TCP connection and stores it in `*socket`. 14 address 0, 15 port outside

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -262,16 +263,20 @@ TEST_F(WindowCommands, MainWindowSizeIsSetKeepingItsTopLeftCorner) {
 TEST_F(WindowCommands, HandOversFromAnotherThreadReachTheLinkInOrder) {
     auto window = makeWindow();
     AgentMsgTarget* target = window->core().settings.mainWindow;
-    std::thread reader([target] {
-        target->postAgentMsg(heapText("**SYSMSG**WARNING-socket read error [first]"),
-                             AGENTMSG_SYSMSG);
-        target->postAgentMsg(heapText("**SYSMSG**WARNING-socket read error [second]"),
-                             AGENTMSG_SYSMSG);
+    auto gate = std::make_shared<HandOverGate>();
+    std::thread reader([target, gate] {
+        for (const char* text : {"**SYSMSG**WARNING-socket read error [first]",
+                                 "**SYSMSG**WARNING-socket read error [second]"}) {
+            HandOverPlace place(gate);
+            target->postAgentMsg(heapText(text), AGENTMSG_SYSMSG, place);
+        }
     });
     reader.join();
+    EXPECT_EQ(gate->inFlight(), 2u);  // both places went with the posts
     auto* status = findControl<QLineEdit>(*window, 1009);
     EXPECT_TRUE(waitFor([&] { return status->text().contains(QLatin1String("second")); }));
     EXPECT_EQ(status->text(), "WARNING-socket read error [second]");
+    EXPECT_EQ(gate->inFlight(), 0u);  // and came back once handled
 
     // An event of the same number that is not a hand-over is left alone.
     QCoreApplication::postEvent(window.get(),
@@ -283,9 +288,14 @@ TEST_F(WindowCommands, HandOversFromAnotherThreadReachTheLinkInOrder) {
 TEST_F(WindowCommands, AHandOverStillQueuedWhenTheWindowGoesIsFreed) {
     // Checked by the leak checker of the sanitizer build: the block must not be lost.
     auto window = makeWindow();
-    window->postAgentMsg(heapText("1008,7001,Ann Lee,READY,2001,0,0,IDLE,Q1"), AGENTMSG_DATA);
+    auto gate = std::make_shared<HandOverGate>();
+    HandOverPlace place(gate);
+    ASSERT_TRUE(window->postAgentMsg(heapText("1008,7001,Ann Lee,READY,2001,0,0,IDLE,Q1"),
+                                     AGENTMSG_DATA, place));
+    EXPECT_EQ(gate->inFlight(), 1u);
     window.reset();
     QCoreApplication::processEvents();
+    EXPECT_EQ(gate->inFlight(), 0u);  // the place is given back with the undelivered event
 }
 
 TEST_F(WindowCommands, StartUpReadsTheOptionsAndWithRestoreTheLayoutFile) {

@@ -1,6 +1,7 @@
 #include "link/reader_thread.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 
 #include <atomic>
 #include <chrono>
@@ -151,6 +152,60 @@ TEST(ReaderThread, WindowThatTakesNoPosts) {
         expected.insert(expected.end(), 3,
                         sys("**SYSMSG**ERROR-threadReadSocketData is terminated", false));
         EXPECT_EQ(rig.window.posts(), expected);
+    }
+}
+
+// Bytes that arrived on the connection but are not read yet.
+int unreadBytes(ConnectionSocket& socket) {
+    int unread = -1;
+    socket.withDescriptor([&](int descriptor) { return ioctl(descriptor, FIONREAD, &unread); });
+    return unread;
+}
+
+std::string numberedFrames(std::size_t count, std::vector<Post>& expected) {
+    std::string stream;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string body = "1008," + std::to_string(i);
+        stream += frame(body);
+        expected.push_back({AGENTMSG_DATA, body, true});
+    }
+    return stream;
+}
+
+TEST(ReaderThread, WindowThatIsBehindHoldsTheReaderBackAndNothingIsLost) {
+    ReaderRig rig;
+    rig.window.holdPlaces();
+    std::vector<Post> expected;
+    rig.link.send(numberedFrames(3 * kHandOversInFlight, expected));
+    rig.start();
+    ASSERT_TRUE(rig.window.waitForPosts(kHandOversInFlight));
+    // While the window holds every place the reader neither posts nor reads any further.
+    EXPECT_FALSE(rig.window.waitForPosts(kHandOversInFlight + 1, 300ms));
+    EXPECT_GT(unreadBytes(*rig.link.socket), 0);
+    rig.window.releaseHeld();  // the window catches up: the reader goes on where it stopped
+    ASSERT_TRUE(rig.window.waitForPosts(expected.size()));
+    EXPECT_EQ(rig.window.posts(), expected);
+    EXPECT_EQ(rig.link.socket->handOvers()->inFlight(), 0u);
+}
+
+TEST(ReaderThread, CloseOrAbandonEndsTheWaitForTheWindow) {
+    for (bool abandon : {false, true}) {
+        ReaderRig rig;
+        rig.window.holdPlaces();  // never given back: a window busy for ever
+        std::vector<Post> expected;
+        rig.link.send(numberedFrames(kHandOversInFlight + 5, expected));
+        rig.start();
+        ASSERT_TRUE(rig.window.waitForPosts(kHandOversInFlight));
+        EXPECT_FALSE(rig.window.waitForPosts(kHandOversInFlight + 1, 200ms));
+        abandon ? rig.link.socket->abandon() : rig.link.socket->close();
+        rig.reader.join();                        // hangs when the wait does not end
+        expected.resize(kHandOversInFlight + 1);  // the body it held goes out, no more is read
+        if (!abandon) {
+            appendClosedPairs(expected, "connection already closed");
+            appendEnd(expected);
+        }
+        EXPECT_EQ(rig.window.posts(), expected) << abandon;
+        rig.window.releaseHeld();
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,14 @@ class FakeLinkWindow final : public LinkWindow {
         timerMilliseconds = 0;
         ++timerStops;
     }
+    // Runs the work in place; what the window would handle meanwhile runs after it.
+    void runWhileWaiting(const std::function<void()>& work) override {
+        ++waits;
+        work();
+        if (duringWait) duringWait();
+    }
+    int waits = 0;
+    std::function<void()> duringWait;
 };
 
 struct LinkRig : BoardRig {
@@ -275,6 +285,120 @@ TEST(MessageDispatch, ShortAgentMessageIsRejectedWithoutReadingPastIt) {
         rig.dispatch(text, AGENTMSG_DATA);
         EXPECT_EQ(rig.table.count(), 0) << text;
         EXPECT_EQ(rig.messages.statusLine, "Invalid agentmsg format: ") << text;
+    }
+}
+
+TEST(StartCommand, ReportsOfTheEarlierConnectionHandledWhileWaitingLeaveTheNewOneAlone) {
+    LinkRig rig;
+    LoopbackListener first, second;
+    int firstPeer = rig.startAgainst(first);
+    ASSERT_GE(firstPeer, 0);
+    rig.dispatch("**SYSMSG**ERROR-socket connection is closed/broken", AGENTMSG_SYSMSG);
+    ASSERT_TRUE(rig.connectionClosed());
+    int startsMeanwhile = 0;
+    rig.window.duringWait = [&] {
+        // The earlier reader's reports come in, and a second Start (say, from a screen
+        // reader's press action) arrives while the first one waits.
+        rig.dispatch("**SYSMSG**ERROR-socket connection is closed/broken", AGENTMSG_SYSMSG);
+        ++startsMeanwhile;
+        rig.link.OnStart();
+    };
+    const int boxesBefore = static_cast<int>(rig.messages.messageBoxes.size());
+    int secondPeer = rig.startAgainst(second);
+    ASSERT_GE(secondPeer, 0);
+    EXPECT_EQ(rig.window.waits, 4);  // name and connection, once for each good Start
+    EXPECT_EQ(startsMeanwhile, 2);
+    EXPECT_FALSE(rig.connectionClosed());
+    EXPECT_EQ(rig.messages.messageBoxes.size(), boxesBefore + 2u);  // the two fatal reports
+    char registration[12];
+    ASSERT_EQ(recv(secondPeer, registration, sizeof registration, MSG_WAITALL), 12);
+    EXPECT_FALSE(rig.window.controlsEnabled);
+    EXPECT_EQ(rig.window.timerMilliseconds, 2000);
+    close(firstPeer);
+    close(secondPeer);
+}
+
+// A message box whose own event loop handles every hand-over still queued, as a modal box
+// does: each may open the next box inside it.
+class NestingMessageSink final : public MessageSink {
+  public:
+    std::function<bool()> handleNext;  // false when nothing is queued any more
+    std::vector<std::string> boxes;
+    std::vector<std::string> statuses;
+    int depth = 0;
+    int deepest = 0;
+
+    void setStatusLine(const char* text) override { statuses.push_back(text); }
+    void showMessage(const char* text) override {
+        boxes.push_back(text);
+        deepest = std::max(deepest, ++depth);
+        while (handleNext && handleNext()) {
+        }
+        --depth;
+    }
+    bool askYesNo(const char*) override { return true; }
+};
+
+TEST(MessageDispatch, BoxesOpenedInsideEachOtherAreBoundedAndTheRestIsLogged) {
+    const struct {
+        const char* text;
+        int32_t kind;
+        std::string box;
+        std::string logged;  // one line of the debug log for each reply that got no box
+    } cases[] = {
+        {"1003,failed,busy", AGENTMSG_DATA,
+         "Registration failed [busy]; please check error and restart",
+         "Registration failed [busy]; please check error and restart\n"},
+        {"1003,no", AGENTMSG_DATA,
+         "Invalid registration reply [,no]; please check error and restart",
+         "Invalid registration reply [,no]; please check error and restart\n"},
+        {"**SYSMSG**ERROR-socket connection is closed/broken", AGENTMSG_SYSMSG,
+         "Fatal error, connection closed; reset required\n[-socket connection is closed/broken]",
+         "Fatal error, connection closed; reset required [-socket connection is closed/broken]\n"},
+    };
+    constexpr int kReplies = 50;
+    for (const auto& c : cases) {
+        TempWorkDir dir;
+        LinkRig rig;
+        rig.settings.debug = 1;
+        NestingMessageSink sink;
+        ServerLink link{rig.settings, rig.window, sink, rig.table, rig.placement, rig.log};
+        LoopbackListener server;
+        rig.typeInto("127.0.0.1", std::to_string(server.port()), "2");
+        link.OnStart();
+        int peer = server.acceptPeer();
+        int handled = 0;
+        bool closedWhenFirstUnboxed = false;
+        auto dispatchNext = [&] {
+            if (handled == kReplies) return false;
+            ++handled;
+            char* block = new char[std::strlen(c.text) + 1];
+            std::strcpy(block, c.text);
+            link.OnAgentMsg(block, c.kind);
+            if (handled == NestedMessageBoxes::kLimit + 1)
+                closedWhenFirstUnboxed = link.readerArgs().socket->isClosed();
+            return true;
+        };
+        sink.handleNext = dispatchNext;
+        dispatchNext();
+        EXPECT_EQ(handled, kReplies) << c.text;
+        EXPECT_EQ(sink.deepest, NestedMessageBoxes::kLimit) << c.text;
+        EXPECT_GE(NestedMessageBoxes::kLimit, 6);  // a server close brings six fatal reports
+        EXPECT_EQ(sink.boxes, std::vector<std::string>(NestedMessageBoxes::kLimit, c.box))
+            << c.text;
+        EXPECT_EQ(sink.statuses.size(), static_cast<std::size_t>(kReplies)) << c.text;
+        EXPECT_TRUE(closedWhenFirstUnboxed) << c.text;  // not only once the boxes are closed
+
+        char name[32];
+        DebugLog::fileName(rig.clock.local, name);
+        const std::string logged = dir.read(name);
+        std::size_t lines = 0;
+        for (std::size_t at = logged.find(" " + c.logged); at != std::string::npos;
+             at = logged.find(" " + c.logged, at + 1)) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, static_cast<std::size_t>(kReplies - NestedMessageBoxes::kLimit)) << c.text;
+        close(peer);
     }
 }
 

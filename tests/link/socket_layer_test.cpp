@@ -8,12 +8,15 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "link/loopback_connection.h"
+#include "link/name_lookup.h"
 #include "link/wire_protocol.h"
 
 namespace {
@@ -49,6 +52,47 @@ TEST(GetIpAddress, DottedAddressesAndNames) {
             EXPECT_EQ(address, dotted(c.address)) << c.host;
         }
     }
+}
+
+// A look-up that takes as long as the test wants.
+struct HeldLookUp {
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline bool released = false;
+    static inline bool finished = false;
+
+    static LinkStatus lookUp(const char*, uint32_t& address) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [] { return released; });
+        address = dotted("127.0.0.9");
+        finished = true;
+        changed.notify_all();
+        return kLinkOk;
+    }
+    static void releaseAndWaitForTheEnd() {
+        std::unique_lock<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+        changed.wait(lock, [] { return finished; });
+    }
+};
+
+LinkStatus lookUpLocalhostOnly(const char* name, uint32_t& address) {
+    if (std::strcmp(name, "localhost") != 0) return kLinkNameNotResolved;
+    address = dotted("127.0.0.1");
+    return kLinkOk;
+}
+
+TEST(GetIpAddress, NameLookUpIsBoundedInTime) {
+    uint32_t address = 0xDEADBEEF;
+    EXPECT_EQ(lookUpWithin(lookUpLocalhostOnly, "localhost", address, 5000), 0);
+    EXPECT_EQ(address, dotted("127.0.0.1"));
+    EXPECT_EQ(lookUpWithin(lookUpLocalhostOnly, "nowhere", address, 5000), 7);
+    address = 0xDEADBEEF;
+    EXPECT_EQ(lookUpWithin(HeldLookUp::lookUp, "slow", address, 100), 7);
+    EXPECT_EQ(address, 0xDEADBEEF);  // a late answer is not taken
+    HeldLookUp::releaseAndWaitForTheEnd();
+    EXPECT_EQ(address, 0xDEADBEEF);
 }
 
 TEST(ConnectToServer, RefusesBadArgumentsBeforeAnySocket) {
@@ -284,6 +328,16 @@ TEST(ReadMessage, WindowCloseWakesAWaitingReadWithFour) {
     link.socket->close();
     reader.join();
     EXPECT_EQ(status, 4);
+}
+
+TEST(ReadMessage, UrgentDataIsAnExceptionalConditionNotSomethingToRead) {
+    LoopbackConnection link;
+    ASSERT_EQ(send(link.peer, "u", 1, MSG_OOB | MSG_NOSIGNAL), 1);
+    // Taken as readable, the receive would wait past the time-out for ordinary data.
+    ASSERT_EQ(socket_waitReadable(link.socket.get(), 1), 28);
+    EXPECT_EQ(readOne(link.socket.get(), 1), (ReadOutcome{28, ""}));
+    link.send(frame("next"));  // still flagged: ordinary data does not make it readable
+    EXPECT_EQ(socket_waitReadable(link.socket.get(), 1), 28);
 }
 
 TEST(ReadMessage, ResetByThePeerIsFour) {
