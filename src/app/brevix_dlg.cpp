@@ -108,9 +108,12 @@ void CBrevixDlg::bindControls() {
 void CBrevixDlg::connectCommands() {
     connect(startButton_, &QPushButton::clicked, this, [this] { core_.link.OnStart(); });
     connect(exitButton_, &QPushButton::clicked, this, &CBrevixDlg::reject);
+    // Every change of a box's state is a click to the program: the mouse, the space bar, an
+    // accessibility client's Toggle (which changes the state without a click) and the
+    // program's own setChecked all come through toggled, once per change.
     for (LayoutCheckBox box : {LayoutCheckBox::HideLoggedOut, LayoutCheckBox::ShowHeldTime,
                                LayoutCheckBox::DisableRedrawSaveMode}) {
-        connect(checkBox(box), &QCheckBox::clicked, this, [this, box] { OnCheckBox(box); });
+        connect(checkBox(box), &QCheckBox::toggled, this, [this, box] { OnCheckBox(box); });
     }
     refreshTimer_.setObjectName(QStringLiteral("refreshTimer"));
     connect(&refreshTimer_, &QTimer::timeout, this, [this] { core_.rows.refreshAgentRows(); });
@@ -235,9 +238,14 @@ bool CBrevixDlg::isChecked(LayoutCheckBox box) const {
     return checkBox(box)->isChecked();
 }
 
+// A changed state runs the handler through toggled; an unchanged one emits nothing, yet the
+// restore still owes the box its action.
 void CBrevixDlg::setCheckedAndClick(LayoutCheckBox box, bool checked) {
-    checkBox(box)->setChecked(checked);
-    OnCheckBox(box);
+    QCheckBox* control = checkBox(box);
+    if (control->isChecked() == checked)
+        OnCheckBox(box);
+    else
+        control->setChecked(checked);
 }
 
 void CBrevixDlg::readQueueFilter(char* out, std::size_t capacity) const {

@@ -50,6 +50,9 @@ CMsflexgrid1::CMsflexgrid1(QWidget* parent)
     setModel(model_);
     setAccessibleName(QStringLiteral("agent grid"));
     setEditTriggers(NoEditTriggers);
+    // Tab and Shift+Tab leave the grid for the next control in template order; the arrow
+    // keys still walk its cells.
+    setTabKeyNavigation(false);
     setSelectionMode(NoSelection);
     setWordWrap(false);
     verticalHeader()->hide();
