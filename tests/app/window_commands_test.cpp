@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <cstring>
@@ -126,9 +129,38 @@ TEST_F(WindowCommands, PortAndRefreshBoxesTakeOnlyTypedDigits) {
     typeInto(*host, QStringLiteral("a-1.b"));
     EXPECT_EQ(host->text(), "a-1.b");
 
-    // The program itself may still write a sign.
+    // The program itself may still write a sign, and digits can then be added to it.
     window->writeBox(ConnectBox::Port, "-5");
-    EXPECT_EQ(findControl<QLineEdit>(*window, 1002)->text(), "-5");
+    auto* port = findControl<QLineEdit>(*window, 1002);
+    EXPECT_EQ(port->text(), "-5");
+    typeInto(*port, QStringLiteral("1"));
+    EXPECT_EQ(port->text(), "-51");
+}
+
+TEST_F(WindowCommands, PortAndRefreshBoxesRefuseLettersFromADropOrAnInputMethod) {
+    auto window = makeWindow();
+    window->show();
+    for (int id : {1002, 1003}) {
+        auto* box = findControl<QLineEdit>(*window, id);
+        box->setText(QStringLiteral("12"));
+        box->setCursorPosition(2);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("x4"));
+        QCoreApplication::sendEvent(box, &commit);
+        EXPECT_EQ(box->text(), "12") << id;
+        commit.setCommitString(QStringLiteral("4"));
+        QCoreApplication::sendEvent(box, &commit);
+        EXPECT_EQ(box->text(), "124") << id;
+
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("9a"));
+        QPoint inside = box->rect().center();
+        QDragEnterEvent enter(inside, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &enter);
+        QDropEvent drop(inside, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &drop);
+        EXPECT_EQ(box->text(), "124") << id;
+    }
 }
 
 TEST_F(WindowCommands, ExitAnsweredNoKeepsTheWindowFromEveryRoute) {
