@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QString>
+#include <QWindow>
 
 #include "app/about_dlg.h"
 #include "app/agent_msg_event.h"
@@ -15,6 +17,7 @@
 #include "app/dialog_template.h"
 #include "app/dialog_units.h"
 #include "app/grid/msflexgrid1.h"
+#include "app/grid/screen_area.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
 
@@ -26,6 +29,10 @@ constexpr const char* kAboutEntry = "&About Brevix...";
 constexpr const char* kExitQuestion = "Are you sure to exit now?";
 constexpr int kWidthUnits = 389;
 constexpr int kHeightUnits = 378;
+// How often, and how long after showing, the window looks for the frame its window manager
+// draws; a manager answers within a few milliseconds.
+constexpr int kFrameWatchMs = 10;
+constexpr int kFrameWaitMs = 3000;
 
 // The window's controls in template order, which is also the tab order.
 constexpr ControlTemplate kControls[] = {
@@ -115,6 +122,8 @@ void CBrevixDlg::connectCommands() {
                                LayoutCheckBox::DisableRedrawSaveMode}) {
         connect(checkBox(box), &QCheckBox::toggled, this, [this, box] { OnCheckBox(box); });
     }
+    frameWatch_.setInterval(kFrameWatchMs);
+    connect(&frameWatch_, &QTimer::timeout, this, &CBrevixDlg::applyPendingOuterSize);
     refreshTimer_.setObjectName(QStringLiteral("refreshTimer"));
     connect(&refreshTimer_, &QTimer::timeout, this, [this] { core_.rows.refreshAgentRows(); });
 }
@@ -225,13 +234,47 @@ void CBrevixDlg::stopRefreshTimer() {
 }
 
 GridView::PixelSize CBrevixDlg::getMainWindowSize() const {
-    QSize outer = frameGeometry().size();
+    const QSize outer = size() + frameSize();
     return {outer.width(), outer.height()};
 }
 
+// The frame that a window manager draws is known only some time after the window is shown,
+// when the manager has framed it, and Qt sends no event for it. Until then the frame counts as
+// none; the outer size asked for is kept, and applied again as soon as the frame is known, so
+// that the outer size comes out as asked at start-up too.
 void CBrevixDlg::setMainWindowSize(int32_t width, int32_t height) {
-    QSize frame = frameGeometry().size() - size();
-    resize(width - frame.width(), height - frame.height());
+    const QSize outer = fitToScreens(width, height);
+    pendingOuterSize_ = frameKnown() ? QSize() : outer;
+    resize(outer - frameSize());
+}
+
+void CBrevixDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!pendingOuterSize_.isValid()) return;
+    frameWaitEnd_.setRemainingTime(kFrameWaitMs);
+    frameWatch_.start();
+}
+
+// A window manager that draws no frame, or none at all, leaves the size as it is.
+void CBrevixDlg::applyPendingOuterSize() {
+    if (pendingOuterSize_.isValid() && frameKnown()) {
+        resize(pendingOuterSize_ - frameSize());
+        pendingOuterSize_ = QSize();
+    }
+    if (!pendingOuterSize_.isValid() || frameWaitEnd_.hasExpired()) frameWatch_.stop();
+}
+
+bool CBrevixDlg::frameKnown() const {
+    return isVisible() && !frameSize().isNull();
+}
+
+// Asked of the window system each time: the widget's own copy of the frame is brought up to
+// date only by the next move or resize.
+QSize CBrevixDlg::frameSize() const {
+    const QWindow* handle = windowHandle();
+    if (handle == nullptr) return {0, 0};
+    const QMargins frame = handle->frameMargins();
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
 bool CBrevixDlg::isChecked(LayoutCheckBox box) const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QSize>
 #include <QTimer>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +69,7 @@ class CBrevixDlg final : public QDialog,
 
   protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void buildControls();
@@ -77,12 +80,21 @@ class CBrevixDlg final : public QDialog,
     void OnCheckBox(LayoutCheckBox box);
     void OnAbout();
 
+    void applyPendingOuterSize();
+    bool frameKnown() const;
+    QSize frameSize() const;
+
     QLineEdit* connectBox(ConnectBox box) const;
     QCheckBox* checkBox(LayoutCheckBox box) const;
 
     CMsflexgrid1* grid_;
     BoardCore core_;
     QTimer refreshTimer_;
+    // An outer size asked for before the window's frame was known; invalid when none. The
+    // watch applies it once the frame is known, until the wait ends.
+    QSize pendingOuterSize_;
+    QTimer frameWatch_;
+    QDeadlineTimer frameWaitEnd_;
     // The controls the program reads and writes, bound once after they are built.
     QPushButton* startButton_ = nullptr;
     QPushButton* exitButton_ = nullptr;

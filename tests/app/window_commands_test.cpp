@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <cstring>
 #include <string>
@@ -255,6 +257,38 @@ TEST_F(WindowCommands, MainWindowSizeIsSetKeepingItsTopLeftCorner) {
     EXPECT_EQ(size.width, 500);
     EXPECT_EQ(size.height, 420);
     EXPECT_EQ(window->pos(), QPoint(40, 30));
+}
+
+// The room of all screens together: any size up to it is kept as written, larger ones are
+// cut to it, so a hand-written file cannot ask the window system for gigabytes.
+TEST_F(WindowCommands, RestoredSizesFitTheScreensAndSmallerOnesStayAsWritten) {
+    QRect screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens |= screen->availableGeometry();
+    const QSize bound = screens.size();
+    workDir.write("BrevixTable.cfg",
+                  "tablesize=99999999,2147483647;\nwindowsize=99999999,99999999;\n");
+    auto window = makeWindow({"-restore"});
+    GridView::PixelSize outer = window->getMainWindowSize();
+    GridView::PixelSize table = window->grid().getWindowSize();
+    ASSERT_EQ(QSize(outer.width, outer.height), bound);
+    ASSERT_EQ(QSize(table.width, table.height), bound);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    const std::string fitting =
+        std::to_string(bound.width()) + "," + std::to_string(bound.height() - 1) + ";\n";
+    workDir.write("BrevixTable.cfg", "tablesize=" + fitting + "windowsize=" + fitting);
+    window->core().layout.restoreTableConfig();
+    outer = window->getMainWindowSize();
+    table = window->grid().getWindowSize();
+    EXPECT_EQ(QSize(outer.width, outer.height), bound - QSize(0, 1));
+    EXPECT_EQ(QSize(table.width, table.height), bound - QSize(0, 1));
+    workDir.write("BrevixTable.cfg", "tablesize=640,3;\nwindowsize=500,420;\n");
+    window->core().layout.restoreTableConfig();
+    outer = window->getMainWindowSize();
+    table = window->grid().getWindowSize();
+    EXPECT_EQ(QSize(outer.width, outer.height), QSize(500, 420));
+    EXPECT_EQ(QSize(table.width, table.height), QSize(640, 3));
 }
 
 TEST_F(WindowCommands, HandOversFromAnotherThreadReachTheLinkInOrder) {

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/grid/grid_model.h"
+#include "app/grid/screen_area.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ GridView::PixelSize CMsflexgrid1::getWindowSize() const {
 void CMsflexgrid1::setWindowSize(int32_t width, int32_t height) {
     if (width < 1 || height < 1) return;
     holdPaintingWhileSuspended();
-    resize(std::min(width, QWIDGETSIZE_MAX), std::min(height, QWIDGETSIZE_MAX));
+    resize(fitToScreens(width, height));
 }
 
 void CMsflexgrid1::applyFont() {

@@ -1,0 +1,135 @@
+// The main window on a real X display under a window manager that draws frames: the outer
+// size that the layout file gives is the outer size the window gets, at start-up too.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>  // complete before the modal answerer uses it
+#include <QScreen>
+#include <QWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/brevix_dlg.h"
+#include "app/modal_answerer.h"
+#include "support/fake_clock.h"
+#include "support/temp_work_dir.h"
+#include "x_session.h"
+
+namespace {
+
+// One X session and one application for all tests of the run.
+class FramedDisplay : public testing::Environment {
+  public:
+    void SetUp() override {
+        skipReason = XSession::missingPrograms();
+        if (!skipReason.empty()) return;
+        if (!session.start()) return;  // the tests fail on the missing display
+        ::setenv("DISPLAY", session.display().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        application = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { application.reset(); }
+
+    static inline std::string skipReason;
+    static inline XSession session;
+    static inline std::unique_ptr<QApplication> application;
+
+  private:
+    int argc = 1;
+    char name[7] = "brevix";
+    char* argv[2] = {name, nullptr};
+};
+
+template <class Condition>
+bool waitFor(Condition done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
+
+class FramedWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!FramedDisplay::skipReason.empty()) GTEST_SKIP() << FramedDisplay::skipReason;
+        ASSERT_NE(FramedDisplay::application, nullptr) << "Xvfb and openbox did not start";
+        modals = std::make_unique<ModalAnswerer>();
+    }
+
+    std::unique_ptr<CBrevixDlg> startWindow(std::vector<const char*> arguments) {
+        arguments.insert(arguments.begin(), "brevix");
+        auto window = std::make_unique<CBrevixDlg>(static_cast<int>(arguments.size()),
+                                                   arguments.data(), clock);
+        window->show();
+        return window;
+    }
+
+    // Waits until the window manager has framed the window and the server shows `expected`.
+    static OuterSize settledOuterSize(CBrevixDlg& window, OuterSize expected) {
+        OuterSize seen;
+        waitFor([&] {
+            seen = outerSizeOnServer(FramedDisplay::session.display(), window.winId());
+            return seen == expected;
+        });
+        return seen;
+    }
+
+    std::string savedWindowSize() {
+        const std::string file = workDir.read("BrevixTable.cfg");
+        const std::size_t at = file.find("\nwindowsize=");
+        return at == std::string::npos ? "" : file.substr(at + 1, file.find('\n', at + 1) - at - 1);
+    }
+
+    TempWorkDir workDir;
+    FakeClock clock;
+    std::unique_ptr<ModalAnswerer> modals;
+};
+
+TEST_F(FramedWindow, RestoredOuterSizeIsTheSavedOneAtStartUpAndStaysSoAcrossRuns) {
+    workDir.write("BrevixTable.cfg", "windowsize=800,600;\n");
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        auto window = startWindow({"-restore"});
+        const OuterSize outer = settledOuterSize(*window, {800, 600});
+        EXPECT_EQ(outer.width, 800);
+        EXPECT_EQ(outer.height, 600);
+        EXPECT_GT(window->frameGeometry().height(), window->height()) << "the frame is drawn";
+        EXPECT_EQ(window->getMainWindowSize().width, 800);
+        EXPECT_EQ(window->getMainWindowSize().height, 600);
+        clock.now += 10;  // each run's save keeps the last file under a name of its own
+        window->core().layout.saveTableConfig();
+        EXPECT_EQ(savedWindowSize(), "windowsize=800,600;");
+    }
+    EXPECT_TRUE(modals->shown.empty());
+}
+
+TEST_F(FramedWindow, RestoreOfTheShownWindowGivesTheOuterSizeAndHugeSizesFitTheScreens) {
+    auto window = startWindow({});
+    ASSERT_TRUE(waitFor([&] { return !window->windowHandle()->frameMargins().isNull(); }))
+        << "the window manager framed the window";
+
+    workDir.write("BrevixTable.cfg", "windowsize=700,500;\n");
+    window->core().layout.restoreTableConfig();  // as the About box's Restore does
+    OuterSize outer = settledOuterSize(*window, {700, 500});
+    EXPECT_EQ(outer.width, 700);
+    EXPECT_EQ(outer.height, 500);
+
+    workDir.write("BrevixTable.cfg", "windowsize=99999999,99999999;\n");
+    window->core().layout.restoreTableConfig();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    outer = settledOuterSize(*window, {screen.width(), screen.height()});
+    EXPECT_EQ(outer.width, screen.width());
+    EXPECT_EQ(outer.height, screen.height());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new FramedDisplay);
+    return RUN_ALL_TESTS();
+}
