@@ -13,6 +13,7 @@
 
 #include "app/brevix_dlg.h"
 #include "app/modal_answerer.h"
+#include "app/qt_thread_checker.h"
 #include "support/fake_clock.h"
 #include "support/temp_work_dir.h"
 #include "x_session.h"

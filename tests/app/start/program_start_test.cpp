@@ -20,6 +20,7 @@
 #include "app/brevix_dlg.h"
 #include "app/control_ids.h"
 #include "app/dialog_template.h"
+#include "app/qt_thread_checker.h"
 #include "support/temp_work_dir.h"
 
 namespace {
