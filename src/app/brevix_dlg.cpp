@@ -246,10 +246,15 @@ void CBrevixDlg::setMainWindowSize(int32_t width, int32_t height) {
     const QSize outer = fitToScreens(width, height);
     pendingOuterSize_ = frameKnown() ? QSize() : outer;
     resize(outer - frameSize());
+    if (isVisible()) watchForFrame();
 }
 
 void CBrevixDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    watchForFrame();
+}
+
+void CBrevixDlg::watchForFrame() {
     if (!pendingOuterSize_.isValid()) return;
     frameWaitEnd_.setRemainingTime(kFrameWaitMs);
     frameWatch_.start();

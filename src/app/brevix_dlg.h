@@ -80,6 +80,7 @@ class CBrevixDlg final : public QDialog,
     void OnCheckBox(LayoutCheckBox box);
     void OnAbout();
 
+    void watchForFrame();
     void applyPendingOuterSize();
     bool frameKnown() const;
     QSize frameSize() const;
