@@ -269,16 +269,20 @@ void CBrevixDlg::applyPendingOuterSize() {
     if (!pendingOuterSize_.isValid() || frameWaitEnd_.hasExpired()) frameWatch_.stop();
 }
 
+// While the manager is still building its frame, the window system may measure it from a
+// frame window that is smaller than the window itself: negative margins are not a frame yet.
 bool CBrevixDlg::frameKnown() const {
-    return isVisible() && !frameSize().isNull();
+    if (!isVisible() || windowHandle() == nullptr) return false;
+    const QMargins frame = windowHandle()->frameMargins();
+    return !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
+           frame.bottom() >= 0;
 }
 
 // Asked of the window system each time: the widget's own copy of the frame is brought up to
-// date only by the next move or resize.
+// date only by the next move or resize. A frame not known yet counts as none.
 QSize CBrevixDlg::frameSize() const {
-    const QWindow* handle = windowHandle();
-    if (handle == nullptr) return {0, 0};
-    const QMargins frame = handle->frameMargins();
+    if (!frameKnown()) return {0, 0};
+    const QMargins frame = windowHandle()->frameMargins();
     return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 

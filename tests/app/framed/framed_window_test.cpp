@@ -18,6 +18,16 @@
 #include "support/temp_work_dir.h"
 #include "x_session.h"
 
+#if defined(__SANITIZE_THREAD__)
+// On a real X display Qt also goes through libX11 and its extension libraries (cursors, render),
+// which take and drop libX11's locks across library boundaries that the checker, without
+// those libraries built for it, cannot follow. Calls from uninstrumented libraries are left
+// out; our own code is checked as before.
+extern "C" const char* __tsan_default_options() {
+    return "ignore_noninstrumented_modules=1";
+}
+#endif
+
 namespace {
 
 // One X session and one application for all tests of the run.
@@ -69,12 +79,14 @@ class FramedWindow : public testing::Test {
         return window;
     }
 
-    // Waits until the window manager has framed the window and the server shows `expected`.
+    // Waits until the window manager has framed the window and both the server and the window
+    // itself have `expected` as its outer size; returns the server's.
     static OuterSize settledOuterSize(CBrevixDlg& window, OuterSize expected) {
         OuterSize seen;
         waitFor([&] {
             seen = outerSizeOnServer(FramedDisplay::session.display(), window.winId());
-            return seen == expected;
+            const GridView::PixelSize own = window.getMainWindowSize();
+            return seen == expected && own.width == expected.width && own.height == expected.height;
         });
         return seen;
     }
@@ -98,7 +110,7 @@ TEST_F(FramedWindow, RestoredOuterSizeIsTheSavedOneAtStartUpAndStaysSoAcrossRuns
         const OuterSize outer = settledOuterSize(*window, {800, 600});
         EXPECT_EQ(outer.width, 800);
         EXPECT_EQ(outer.height, 600);
-        EXPECT_GT(window->frameGeometry().height(), window->height()) << "the frame is drawn";
+        EXPECT_GT(window->windowHandle()->frameMargins().top(), 0) << "the frame is drawn";
         EXPECT_EQ(window->getMainWindowSize().width, 800);
         EXPECT_EQ(window->getMainWindowSize().height, 600);
         clock.now += 10;  // each run's save keeps the last file under a name of its own
@@ -110,8 +122,10 @@ TEST_F(FramedWindow, RestoredOuterSizeIsTheSavedOneAtStartUpAndStaysSoAcrossRuns
 
 TEST_F(FramedWindow, RestoreOfTheShownWindowGivesTheOuterSizeAndHugeSizesFitTheScreens) {
     auto window = startWindow({});
-    ASSERT_TRUE(waitFor([&] { return !window->windowHandle()->frameMargins().isNull(); }))
-        << "the window manager framed the window";
+    ASSERT_TRUE(waitFor([&] {
+        const QMargins frame = window->windowHandle()->frameMargins();
+        return frame.top() > 0 && frame.left() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    })) << "the window manager framed the window";
 
     workDir.write("BrevixTable.cfg", "windowsize=700,500;\n");
     window->core().layout.restoreTableConfig();  // as the About box's Restore does
