@@ -30,9 +30,10 @@ constexpr const char* kExitQuestion = "Are you sure to exit now?";
 constexpr int kWidthUnits = 389;
 constexpr int kHeightUnits = 378;
 // How often, and how long after showing, the window looks for the frame its window manager
-// draws; a manager answers within a few milliseconds.
+// draws (a manager answers within a few milliseconds), and how long it then holds its size.
 constexpr int kFrameWatchMs = 10;
 constexpr int kFrameWaitMs = 3000;
+constexpr int kFrameSettleMs = 300;
 
 // The window's controls in template order, which is also the tab order.
 constexpr ControlTemplate kControls[] = {
@@ -256,17 +257,26 @@ void CBrevixDlg::showEvent(QShowEvent* event) {
 
 void CBrevixDlg::watchForFrame() {
     if (!pendingOuterSize_.isValid()) return;
+    frameSettling_ = false;
     frameWaitEnd_.setRemainingTime(kFrameWaitMs);
     frameWatch_.start();
 }
 
-// A window manager that draws no frame, or none at all, leaves the size as it is.
+// Once the frame is known the size is held a little longer, in case the manager's own first
+// placement of the window lands after ours. A window manager that draws no frame, or none at
+// all, leaves the size as it is.
 void CBrevixDlg::applyPendingOuterSize() {
     if (pendingOuterSize_.isValid() && frameKnown()) {
-        resize(pendingOuterSize_ - frameSize());
-        pendingOuterSize_ = QSize();
+        if (!frameSettling_) {
+            frameSettling_ = true;
+            frameWaitEnd_.setRemainingTime(kFrameSettleMs);
+        }
+        const QSize client = pendingOuterSize_ - frameSize();
+        if (size() != client) resize(client);
     }
-    if (!pendingOuterSize_.isValid() || frameWaitEnd_.hasExpired()) frameWatch_.stop();
+    if (pendingOuterSize_.isValid() && !frameWaitEnd_.hasExpired()) return;
+    pendingOuterSize_ = QSize();
+    frameWatch_.stop();
 }
 
 // While the manager is still building its frame, the window system may measure it from a

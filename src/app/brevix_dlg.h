@@ -92,10 +92,11 @@ class CBrevixDlg final : public QDialog,
     BoardCore core_;
     QTimer refreshTimer_;
     // An outer size asked for before the window's frame was known; invalid when none. The
-    // watch applies it once the frame is known, until the wait ends.
+    // watch applies it once the frame is known and holds it while the frame settles.
     QSize pendingOuterSize_;
     QTimer frameWatch_;
     QDeadlineTimer frameWaitEnd_;
+    bool frameSettling_ = false;
     // The controls the program reads and writes, bound once after they are built.
     QPushButton* startButton_ = nullptr;
     QPushButton* exitButton_ = nullptr;

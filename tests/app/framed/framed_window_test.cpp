@@ -107,9 +107,10 @@ TEST_F(FramedWindow, RestoredOuterSizeIsTheSavedOneAtStartUpAndStaysSoAcrossRuns
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         auto window = startWindow({"-restore"});
-        const OuterSize outer = settledOuterSize(*window, {800, 600});
+        const OuterSize outer = settledOuterSize(*window, {800, 600, true});
         EXPECT_EQ(outer.width, 800);
         EXPECT_EQ(outer.height, 600);
+        EXPECT_TRUE(outer.framed);
         EXPECT_GT(window->windowHandle()->frameMargins().top(), 0) << "the frame is drawn";
         EXPECT_EQ(window->getMainWindowSize().width, 800);
         EXPECT_EQ(window->getMainWindowSize().height, 600);
@@ -129,14 +130,14 @@ TEST_F(FramedWindow, RestoreOfTheShownWindowGivesTheOuterSizeAndHugeSizesFitTheS
 
     workDir.write("BrevixTable.cfg", "windowsize=700,500;\n");
     window->core().layout.restoreTableConfig();  // as the About box's Restore does
-    OuterSize outer = settledOuterSize(*window, {700, 500});
+    OuterSize outer = settledOuterSize(*window, {700, 500, true});
     EXPECT_EQ(outer.width, 700);
     EXPECT_EQ(outer.height, 500);
 
     workDir.write("BrevixTable.cfg", "windowsize=99999999,99999999;\n");
     window->core().layout.restoreTableConfig();
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
-    outer = settledOuterSize(*window, {screen.width(), screen.height()});
+    outer = settledOuterSize(*window, {screen.width(), screen.height(), true});
     EXPECT_EQ(outer.width, screen.width());
     EXPECT_EQ(outer.height, screen.height());
 }

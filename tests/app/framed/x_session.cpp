@@ -146,5 +146,6 @@ OuterSize outerSizeOnServer(const std::string& display, unsigned long window) {
         current = parent;
     }
     const std::string info = commandOutput(tool + " -id " + current);
-    return {std::atoi(field(info, "Width:").c_str()), std::atoi(field(info, "Height:").c_str())};
+    return {std::atoi(field(info, "Width:").c_str()), std::atoi(field(info, "Height:").c_str()),
+            current != std::to_string(window)};
 }

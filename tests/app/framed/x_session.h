@@ -37,6 +37,7 @@ class XSession {
 struct OuterSize {
     int width = 0;
     int height = 0;
+    bool framed = false;  // held by a window manager's frame, not straight by the root
     bool operator==(const OuterSize&) const = default;
 };
 OuterSize outerSizeOnServer(const std::string& display, unsigned long window);
