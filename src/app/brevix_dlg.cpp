@@ -7,9 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QString>
-#include <QWindow>
 
 #include "app/about_dlg.h"
 #include "app/agent_msg_event.h"
@@ -17,7 +15,6 @@
 #include "app/dialog_template.h"
 #include "app/dialog_units.h"
 #include "app/grid/msflexgrid1.h"
-#include "app/grid/screen_area.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
 
@@ -29,11 +26,6 @@ constexpr const char* kAboutEntry = "&About Brevix...";
 constexpr const char* kExitQuestion = "Are you sure to exit now?";
 constexpr int kWidthUnits = 389;
 constexpr int kHeightUnits = 378;
-// How often, and how long after showing, the window looks for the frame its window manager
-// draws (a manager answers within a few milliseconds), and how long it then holds its size.
-constexpr int kFrameWatchMs = 10;
-constexpr int kFrameWaitMs = 3000;
-constexpr int kFrameSettleMs = 300;
 
 // The window's controls in template order, which is also the tab order.
 constexpr ControlTemplate kControls[] = {
@@ -77,7 +69,8 @@ CBrevixDlg::CBrevixDlg(int argc, const char* const* argv, const Clock& clock)
                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       grid_(new CMsflexgrid1()),  // adopted at its place in the template
       core_({*grid_, *this, *this, *this, *this}, clock),
-      refreshTimer_(this) {
+      refreshTimer_(this),
+      outerSize_(*this) {
     buildControls();
     bindControls();
     connectCommands();
@@ -123,8 +116,6 @@ void CBrevixDlg::connectCommands() {
                                LayoutCheckBox::DisableRedrawSaveMode}) {
         connect(checkBox(box), &QCheckBox::toggled, this, [this, box] { OnCheckBox(box); });
     }
-    frameWatch_.setInterval(kFrameWatchMs);
-    connect(&frameWatch_, &QTimer::timeout, this, &CBrevixDlg::applyPendingOuterSize);
     refreshTimer_.setObjectName(QStringLiteral("refreshTimer"));
     connect(&refreshTimer_, &QTimer::timeout, this, [this] { core_.rows.refreshAgentRows(); });
 }
@@ -235,65 +226,12 @@ void CBrevixDlg::stopRefreshTimer() {
 }
 
 GridView::PixelSize CBrevixDlg::getMainWindowSize() const {
-    const QSize outer = size() + frameSize();
+    const QSize outer = outerSize_.outerSize();
     return {outer.width(), outer.height()};
 }
 
-// The frame that a window manager draws is known only some time after the window is shown,
-// when the manager has framed it, and Qt sends no event for it. Until then the frame counts as
-// none; the outer size asked for is kept, and applied again as soon as the frame is known, so
-// that the outer size comes out as asked at start-up too.
 void CBrevixDlg::setMainWindowSize(int32_t width, int32_t height) {
-    const QSize outer = fitToScreens(width, height);
-    pendingOuterSize_ = frameKnown() ? QSize() : outer;
-    resize(outer - frameSize());
-    if (isVisible()) watchForFrame();
-}
-
-void CBrevixDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    watchForFrame();
-}
-
-void CBrevixDlg::watchForFrame() {
-    if (!pendingOuterSize_.isValid()) return;
-    frameSettling_ = false;
-    frameWaitEnd_.setRemainingTime(kFrameWaitMs);
-    frameWatch_.start();
-}
-
-// Once the frame is known the size is held a little longer, in case the manager's own first
-// placement of the window lands after ours. A window manager that draws no frame, or none at
-// all, leaves the size as it is.
-void CBrevixDlg::applyPendingOuterSize() {
-    if (pendingOuterSize_.isValid() && frameKnown()) {
-        if (!frameSettling_) {
-            frameSettling_ = true;
-            frameWaitEnd_.setRemainingTime(kFrameSettleMs);
-        }
-        const QSize client = pendingOuterSize_ - frameSize();
-        if (size() != client) resize(client);
-    }
-    if (pendingOuterSize_.isValid() && !frameWaitEnd_.hasExpired()) return;
-    pendingOuterSize_ = QSize();
-    frameWatch_.stop();
-}
-
-// While the manager is still building its frame, the window system may measure it from a
-// frame window that is smaller than the window itself: negative margins are not a frame yet.
-bool CBrevixDlg::frameKnown() const {
-    if (!isVisible() || windowHandle() == nullptr) return false;
-    const QMargins frame = windowHandle()->frameMargins();
-    return !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
-           frame.bottom() >= 0;
-}
-
-// Asked of the window system each time: the widget's own copy of the frame is brought up to
-// date only by the next move or resize. A frame not known yet counts as none.
-QSize CBrevixDlg::frameSize() const {
-    if (!frameKnown()) return {0, 0};
-    const QMargins frame = windowHandle()->frameMargins();
-    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+    outerSize_.setOuterSize(width, height);
 }
 
 bool CBrevixDlg::isChecked(LayoutCheckBox box) const {

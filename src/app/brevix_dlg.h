@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QDialog>
-#include <QSize>
 #include <QTimer>
 #include <cstddef>
 #include <cstdint>
 
 #include "app/board_core.h"
+#include "app/window_outer_size.h"
 #include "board/row_placement.h"
 #include "link/agent_msg_target.h"
 #include "link/link_window.h"
@@ -69,7 +68,6 @@ class CBrevixDlg final : public QDialog,
 
   protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     void buildControls();
@@ -80,23 +78,13 @@ class CBrevixDlg final : public QDialog,
     void OnCheckBox(LayoutCheckBox box);
     void OnAbout();
 
-    void watchForFrame();
-    void applyPendingOuterSize();
-    bool frameKnown() const;
-    QSize frameSize() const;
-
     QLineEdit* connectBox(ConnectBox box) const;
     QCheckBox* checkBox(LayoutCheckBox box) const;
 
     CMsflexgrid1* grid_;
     BoardCore core_;
     QTimer refreshTimer_;
-    // An outer size asked for before the window's frame was known; invalid when none. The
-    // watch applies it once the frame is known and holds it while the frame settles.
-    QSize pendingOuterSize_;
-    QTimer frameWatch_;
-    QDeadlineTimer frameWaitEnd_;
-    bool frameSettling_ = false;
+    WindowOuterSize outerSize_;
     // The controls the program reads and writes, bound once after they are built.
     QPushButton* startButton_ = nullptr;
     QPushButton* exitButton_ = nullptr;
