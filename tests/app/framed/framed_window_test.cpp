@@ -28,6 +28,14 @@ extern "C" const char* __tsan_default_options() {
 }
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// On a real X display Qt's platform talks to the session bus through libdbus, which keeps a
+// buffer of its own until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so.3\n";
+}
+#endif
+
 namespace {
 
 // One X session and one application for all tests of the run.
