@@ -12,9 +12,25 @@ namespace {
 
 constexpr const char* kSocketsFailed = "Windows sockets initialization failed.";
 
+// What Qt is given as its command line: the program's name and nothing else. Qt keeps a
+// reference to the count and the list for the life of the application, hence static; there
+// is one application per process.
+struct ToolkitCommandLine {
+    int argc;
+    char* argv[2];
+};
+
+ToolkitCommandLine& toolkitCommandLine(char* programName) {
+    static ToolkitCommandLine line{1, {programName, nullptr}};
+    return line;
+}
+
 }  // namespace
 
-CBrevixApp::CBrevixApp(int& argc, char** argv) : QApplication(argc, argv) {
+CBrevixApp::CBrevixApp(int argc, char** argv)
+    : QApplication(toolkitCommandLine(argv[0]).argc, toolkitCommandLine(argv[0]).argv),
+      argc_(argc),
+      argv_(argv) {
     // Qt has set the C library's locale from the desktop. The layout file, the options file
     // and every number the program prints or reads use a decimal point whatever the desktop's
     // language, so that the files stay the same byte for byte everywhere.
@@ -23,7 +39,7 @@ CBrevixApp::CBrevixApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationVersion(QStringLiteral("1.0.0.1"));
 }
 
-int CBrevixApp::InitInstance(int argc, const char* const* argv) {
+int CBrevixApp::InitInstance() {
     if (!so_startup()) {
         QMessageBox box(QMessageBox::Warning, applicationName(),
                         QString::fromLatin1(kSocketsFailed), QMessageBox::Ok);
@@ -31,7 +47,7 @@ int CBrevixApp::InitInstance(int argc, const char* const* argv) {
         return 1;
     }
     const SystemClock clock;
-    CBrevixDlg window(argc, argv, clock);
+    CBrevixDlg window(argc_, argv_, clock);
     // The demo presses Start for the user as soon as the window runs.
     if (qEnvironmentVariableIsSet("BREVIX_PRESS_START")) {
         QTimer::singleShot(0, &window, [&window] { window.core().link.OnStart(); });

@@ -69,7 +69,8 @@ CBrevixDlg::CBrevixDlg(int argc, const char* const* argv, const Clock& clock)
                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       grid_(new CMsflexgrid1()),  // adopted at its place in the template
       core_({*grid_, *this, *this, *this, *this}, clock),
-      refreshTimer_(this) {
+      refreshTimer_(this),
+      outerSize_(*this) {
     buildControls();
     bindControls();
     connectCommands();
@@ -108,9 +109,12 @@ void CBrevixDlg::bindControls() {
 void CBrevixDlg::connectCommands() {
     connect(startButton_, &QPushButton::clicked, this, [this] { core_.link.OnStart(); });
     connect(exitButton_, &QPushButton::clicked, this, &CBrevixDlg::reject);
+    // Every change of a box's state is a click to the program: the mouse, the space bar, an
+    // accessibility client's Toggle (which changes the state without a click) and the
+    // program's own setChecked all come through toggled, once per change.
     for (LayoutCheckBox box : {LayoutCheckBox::HideLoggedOut, LayoutCheckBox::ShowHeldTime,
                                LayoutCheckBox::DisableRedrawSaveMode}) {
-        connect(checkBox(box), &QCheckBox::clicked, this, [this, box] { OnCheckBox(box); });
+        connect(checkBox(box), &QCheckBox::toggled, this, [this, box] { OnCheckBox(box); });
     }
     refreshTimer_.setObjectName(QStringLiteral("refreshTimer"));
     connect(&refreshTimer_, &QTimer::timeout, this, [this] { core_.rows.refreshAgentRows(); });
@@ -284,22 +288,26 @@ void CBrevixDlg::runWhileWaiting(const std::function<void()>& work) {
 }
 
 GridView::PixelSize CBrevixDlg::getMainWindowSize() const {
-    QSize outer = frameGeometry().size();
+    const QSize outer = outerSize_.outerSize();
     return {outer.width(), outer.height()};
 }
 
 void CBrevixDlg::setMainWindowSize(int32_t width, int32_t height) {
-    QSize frame = frameGeometry().size() - size();
-    resize(width - frame.width(), height - frame.height());
+    outerSize_.setOuterSize(width, height);
 }
 
 bool CBrevixDlg::isChecked(LayoutCheckBox box) const {
     return checkBox(box)->isChecked();
 }
 
+// A changed state runs the handler through toggled; an unchanged one emits nothing, yet the
+// restore still owes the box its action.
 void CBrevixDlg::setCheckedAndClick(LayoutCheckBox box, bool checked) {
-    checkBox(box)->setChecked(checked);
-    OnCheckBox(box);
+    QCheckBox* control = checkBox(box);
+    if (control->isChecked() == checked)
+        OnCheckBox(box);
+    else
+        control->setChecked(checked);
 }
 
 void CBrevixDlg::readQueueFilter(char* out, std::size_t capacity) const {

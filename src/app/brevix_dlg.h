@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/board_core.h"
+#include "app/window_outer_size.h"
 #include "board/row_placement.h"
 #include "link/agent_msg_target.h"
 #include "link/link_window.h"
@@ -89,6 +90,7 @@ class CBrevixDlg final : public QDialog,
     CMsflexgrid1* grid_;
     BoardCore core_;
     QTimer refreshTimer_;
+    WindowOuterSize outerSize_;
     // The controls the program reads and writes, bound once after they are built.
     QPushButton* startButton_ = nullptr;
     QPushButton* exitButton_ = nullptr;

@@ -37,8 +37,7 @@ QWidget* makeText(QWidget& dialog, const ControlTemplate& control) {
 
 QWidget* makeEdit(QWidget& dialog, const ControlTemplate& control) {
     auto* edit = new QLineEdit(&dialog);
-    if (control.kind == ControlKind::DigitsEdit)
-        edit->installEventFilter(new DigitsOnlyFilter(edit));
+    if (control.kind == ControlKind::DigitsEdit) acceptDigitsOnly(*edit);
     return edit;
 }
 

@@ -1,6 +1,9 @@
 #include "app/digits_only_filter.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -19,4 +22,10 @@ bool DigitsOnlyFilter::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void acceptDigitsOnly(QLineEdit& edit) {
+    edit.installEventFilter(new DigitsOnlyFilter(&edit));
+    const QRegularExpression digits(QStringLiteral("-?[0-9]*"));
+    edit.setValidator(new QRegularExpressionValidator(digits, &edit));
 }

@@ -2,5 +2,5 @@
 
 int main(int argc, char** argv) {
     CBrevixApp app(argc, argv);
-    return app.InitInstance(argc, argv);
+    return app.InitInstance();
 }

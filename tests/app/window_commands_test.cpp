@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
@@ -129,9 +133,38 @@ TEST_F(WindowCommands, PortAndRefreshBoxesTakeOnlyTypedDigits) {
     typeInto(*host, QStringLiteral("a-1.b"));
     EXPECT_EQ(host->text(), "a-1.b");
 
-    // The program itself may still write a sign.
+    // The program itself may still write a sign, and digits can then be added to it.
     window->writeBox(ConnectBox::Port, "-5");
-    EXPECT_EQ(findControl<QLineEdit>(*window, 1002)->text(), "-5");
+    auto* port = findControl<QLineEdit>(*window, 1002);
+    EXPECT_EQ(port->text(), "-5");
+    typeInto(*port, QStringLiteral("1"));
+    EXPECT_EQ(port->text(), "-51");
+}
+
+TEST_F(WindowCommands, PortAndRefreshBoxesRefuseLettersFromADropOrAnInputMethod) {
+    auto window = makeWindow();
+    window->show();
+    for (int id : {1002, 1003}) {
+        auto* box = findControl<QLineEdit>(*window, id);
+        box->setText(QStringLiteral("12"));
+        box->setCursorPosition(2);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("x4"));
+        QCoreApplication::sendEvent(box, &commit);
+        EXPECT_EQ(box->text(), "12") << id;
+        commit.setCommitString(QStringLiteral("4"));
+        QCoreApplication::sendEvent(box, &commit);
+        EXPECT_EQ(box->text(), "124") << id;
+
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("9a"));
+        QPoint inside = box->rect().center();
+        QDragEnterEvent enter(inside, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &enter);
+        QDropEvent drop(inside, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &drop);
+        EXPECT_EQ(box->text(), "124") << id;
+    }
 }
 
 TEST_F(WindowCommands, ExitAnsweredNoKeepsTheWindowFromEveryRoute) {
@@ -258,6 +291,38 @@ TEST_F(WindowCommands, MainWindowSizeIsSetKeepingItsTopLeftCorner) {
     EXPECT_EQ(size.width, 500);
     EXPECT_EQ(size.height, 420);
     EXPECT_EQ(window->pos(), QPoint(40, 30));
+}
+
+// The room of all screens together: any size up to it is kept as written, larger ones are
+// cut to it, so a hand-written file cannot ask the window system for gigabytes.
+TEST_F(WindowCommands, RestoredSizesFitTheScreensAndSmallerOnesStayAsWritten) {
+    QRect screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens |= screen->availableGeometry();
+    const QSize bound = screens.size();
+    workDir.write("BrevixTable.cfg",
+                  "tablesize=99999999,2147483647;\nwindowsize=99999999,99999999;\n");
+    auto window = makeWindow({"-restore"});
+    GridView::PixelSize outer = window->getMainWindowSize();
+    GridView::PixelSize table = window->grid().getWindowSize();
+    ASSERT_EQ(QSize(outer.width, outer.height), bound);
+    ASSERT_EQ(QSize(table.width, table.height), bound);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    const std::string fitting =
+        std::to_string(bound.width()) + "," + std::to_string(bound.height() - 1) + ";\n";
+    workDir.write("BrevixTable.cfg", "tablesize=" + fitting + "windowsize=" + fitting);
+    window->core().layout.restoreTableConfig();
+    outer = window->getMainWindowSize();
+    table = window->grid().getWindowSize();
+    EXPECT_EQ(QSize(outer.width, outer.height), bound - QSize(0, 1));
+    EXPECT_EQ(QSize(table.width, table.height), bound - QSize(0, 1));
+    workDir.write("BrevixTable.cfg", "tablesize=640,3;\nwindowsize=500,420;\n");
+    window->core().layout.restoreTableConfig();
+    outer = window->getMainWindowSize();
+    table = window->grid().getWindowSize();
+    EXPECT_EQ(QSize(outer.width, outer.height), QSize(500, 420));
+    EXPECT_EQ(QSize(table.width, table.height), QSize(640, 3));
 }
 
 TEST_F(WindowCommands, HandOversFromAnotherThreadReachTheLinkInOrder) {

@@ -20,6 +20,7 @@
 #include "app/grid/find_bar.h"
 #include "app/grid/grid_model.h"
 #include "app/grid/repaint_pacer.h"
+#include "app/grid/screen_area.h"
 #include "app/grid/shown_rows_text.h"
 
 namespace {
@@ -73,6 +74,9 @@ CMsflexgrid1::CMsflexgrid1(QWidget* parent)
     setModel(shownRows_);
     setAccessibleName(QStringLiteral("agent grid"));
     setEditTriggers(NoEditTriggers);
+    // Tab and Shift+Tab leave the grid for the next control in template order; the arrow
+    // keys still walk its cells.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -317,7 +321,7 @@ GridView::PixelSize CMsflexgrid1::getWindowSize() const {
 void CMsflexgrid1::setWindowSize(int32_t width, int32_t height) {
     if (width < 1 || height < 1) return;
     holdPaintingWhileSuspended();
-    resize(std::min(width, QWIDGETSIZE_MAX), std::min(height, QWIDGETSIZE_MAX));
+    resize(fitToScreens(width, height));
 }
 
 void CMsflexgrid1::applyFont() {

@@ -292,10 +292,12 @@ TEST_F(GridDisplayTest, WindowSizeChangesKeepTheTopLeftCorner) {
         EXPECT_EQ(grid->getWindowSize().height, 51) << width << "x" << height;
     }
 
+    // Beyond the room of all screens together a size is cut to it.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     const int32_t huge = std::numeric_limits<int32_t>::max();
-    grid->setWindowSize(huge, huge);
-    EXPECT_EQ(grid->getWindowSize().width, QWIDGETSIZE_MAX);
-    EXPECT_EQ(grid->getWindowSize().height, QWIDGETSIZE_MAX);
+    grid->setWindowSize(huge, screen.height() + 1);
+    EXPECT_EQ(grid->getWindowSize().width, screen.width());
+    EXPECT_EQ(grid->getWindowSize().height, screen.height());
     EXPECT_EQ(grid->pos(), QPoint(10, 20));
     settle();
 }

@@ -1,0 +1,159 @@
+// The main window on a real X display under a window manager that draws frames: the outer
+// size that the layout file gives is the outer size the window gets, at start-up too.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>  // complete before the modal answerer uses it
+#include <QScreen>
+#include <QWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/brevix_dlg.h"
+#include "app/modal_answerer.h"
+#include "app/qt_thread_checker.h"
+#include "support/fake_clock.h"
+#include "support/temp_work_dir.h"
+#include "x_session.h"
+
+#if defined(__SANITIZE_THREAD__)
+// On a real X display Qt also goes through libX11 and its extension libraries (cursors, render),
+// which take and drop libX11's locks across library boundaries that the checker, without
+// those libraries built for it, cannot follow. Calls from uninstrumented libraries are left
+// out; our own code is checked as before.
+extern "C" const char* __tsan_default_options() {
+    return "ignore_noninstrumented_modules=1";
+}
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+// On a real X display Qt's platform talks to the session bus through libdbus, which keeps a
+// buffer of its own until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so.3\n";
+}
+#endif
+
+namespace {
+
+// One X session and one application for all tests of the run.
+class FramedDisplay : public testing::Environment {
+  public:
+    void SetUp() override {
+        skipReason = XSession::missingPrograms();
+        if (!skipReason.empty()) return;
+        if (!session.start()) return;  // the tests fail on the missing display
+        ::setenv("DISPLAY", session.display().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        application = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { application.reset(); }
+
+    static inline std::string skipReason;
+    static inline XSession session;
+    static inline std::unique_ptr<QApplication> application;
+
+  private:
+    int argc = 1;
+    char name[7] = "brevix";
+    char* argv[2] = {name, nullptr};
+};
+
+template <class Condition>
+bool waitFor(Condition done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
+
+class FramedWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!FramedDisplay::skipReason.empty()) GTEST_SKIP() << FramedDisplay::skipReason;
+        ASSERT_NE(FramedDisplay::application, nullptr) << "Xvfb and openbox did not start";
+        modals = std::make_unique<ModalAnswerer>();
+    }
+
+    std::unique_ptr<CBrevixDlg> startWindow(std::vector<const char*> arguments) {
+        arguments.insert(arguments.begin(), "brevix");
+        auto window = std::make_unique<CBrevixDlg>(static_cast<int>(arguments.size()),
+                                                   arguments.data(), clock);
+        window->show();
+        return window;
+    }
+
+    // Waits until the window manager has framed the window and both the server and the window
+    // itself have `expected` as its outer size; returns the server's.
+    static OuterSize settledOuterSize(CBrevixDlg& window, OuterSize expected) {
+        OuterSize seen;
+        waitFor([&] {
+            seen = outerSizeOnServer(FramedDisplay::session.display(), window.winId());
+            const GridView::PixelSize own = window.getMainWindowSize();
+            return seen == expected && own.width == expected.width && own.height == expected.height;
+        });
+        return seen;
+    }
+
+    std::string savedWindowSize() {
+        const std::string file = workDir.read("BrevixTable.cfg");
+        const std::size_t at = file.find("\nwindowsize=");
+        return at == std::string::npos ? "" : file.substr(at + 1, file.find('\n', at + 1) - at - 1);
+    }
+
+    TempWorkDir workDir;
+    FakeClock clock;
+    std::unique_ptr<ModalAnswerer> modals;
+};
+
+TEST_F(FramedWindow, RestoredOuterSizeIsTheSavedOneAtStartUpAndStaysSoAcrossRuns) {
+    workDir.write("BrevixTable.cfg", "windowsize=800,600;\n");
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        auto window = startWindow({"-restore"});
+        const OuterSize outer = settledOuterSize(*window, {800, 600, true});
+        EXPECT_EQ(outer.width, 800);
+        EXPECT_EQ(outer.height, 600);
+        EXPECT_TRUE(outer.framed);
+        EXPECT_GT(window->windowHandle()->frameMargins().top(), 0) << "the frame is drawn";
+        EXPECT_EQ(window->getMainWindowSize().width, 800);
+        EXPECT_EQ(window->getMainWindowSize().height, 600);
+        clock.now += 10;  // each run's save keeps the last file under a name of its own
+        window->core().layout.saveTableConfig();
+        EXPECT_EQ(savedWindowSize(), "windowsize=800,600;");
+    }
+    EXPECT_TRUE(modals->shown.empty());
+}
+
+TEST_F(FramedWindow, RestoreOfTheShownWindowGivesTheOuterSizeAndHugeSizesFitTheScreens) {
+    auto window = startWindow({});
+    ASSERT_TRUE(waitFor([&] {
+        const QMargins frame = window->windowHandle()->frameMargins();
+        return frame.top() > 0 && frame.left() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    })) << "the window manager framed the window";
+
+    workDir.write("BrevixTable.cfg", "windowsize=700,500;\n");
+    window->core().layout.restoreTableConfig();  // as the About box's Restore does
+    OuterSize outer = settledOuterSize(*window, {700, 500, true});
+    EXPECT_EQ(outer.width, 700);
+    EXPECT_EQ(outer.height, 500);
+
+    workDir.write("BrevixTable.cfg", "windowsize=99999999,99999999;\n");
+    window->core().layout.restoreTableConfig();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    outer = settledOuterSize(*window, {screen.width(), screen.height(), true});
+    EXPECT_EQ(outer.width, screen.width());
+    EXPECT_EQ(outer.height, screen.height());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new FramedDisplay);
+    return RUN_ALL_TESTS();
+}

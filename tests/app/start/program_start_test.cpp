@@ -1,0 +1,153 @@
+// The program's start: the application object and the real program as a child process. Qt's
+// own switches on the command line are the program's arguments like any other.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/brevix_app.h"
+#include "app/brevix_dlg.h"
+#include "app/control_ids.h"
+#include "app/dialog_template.h"
+#include "app/qt_thread_checker.h"
+#include "support/temp_work_dir.h"
+
+namespace {
+
+// A line of the options file that only the debug log reports.
+constexpr const char* kOptionsLoggedWithDebug = "AUX99=Nap;\n";
+
+bool debugLogWritten(const TempWorkDir& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path().filename().string().starts_with("BrevixLog-")) return true;
+    }
+    return false;
+}
+
+struct SeenAtStart {
+    bool windowFound = false;
+    BoardSettings settings;
+    QString queueFilter;
+    Qt::LayoutDirection direction = Qt::RightToLeft;
+    QStringList toolkitArguments;
+    QString styleSheet = QStringLiteral("unread");
+};
+
+TEST(ProgramStart, EveryArgumentAfterTheNameIsTheProgramsAndQtTakesNone) {
+    TempWorkDir dir;
+    dir.write("BrevixTable.cfg", "queuesfilter=Q9;\n");
+    dir.write("Brevix.ini", kOptionsLoggedWithDebug);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::vector<std::string> words = {
+        "brevix",           "-style",         "-colors",       "-stylesheet", "-debug",
+        "-reverse",         "-platform",      "bogus",         "-session",    "-restore",
+        "-qwindowgeometry", "-host127.0.0.9", "-qwindowtitle", "-timer7"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    CBrevixApp application(static_cast<int>(words.size()), argv.data());
+    SeenAtStart seen;
+    QTimer::singleShot(0, [&seen] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<CBrevixDlg*>(widget);
+            if (window == nullptr) continue;
+            seen.windowFound = true;
+            seen.settings = window->core().settings;
+            seen.queueFilter = findControl<QLineEdit>(*window, kIdQueueFilterBox)->text();
+            seen.direction = window->layoutDirection();
+            seen.toolkitArguments = QApplication::arguments();
+            seen.styleSheet = qApp->styleSheet();
+            window->done(0);
+        }
+    });
+    EXPECT_EQ(application.InitInstance(), 0);
+
+    ASSERT_TRUE(seen.windowFound);
+    EXPECT_EQ(seen.settings.colors, 1);
+    EXPECT_EQ(seen.settings.debug, 1);
+    EXPECT_STREQ(seen.settings.host.c_str(), "127.0.0.9");
+    EXPECT_EQ(seen.settings.refreshSeconds, 7);
+    EXPECT_EQ(seen.queueFilter, "Q9") << "-restore ran";
+    EXPECT_TRUE(debugLogWritten(dir));
+    EXPECT_EQ(seen.direction, Qt::LeftToRight) << "-reverse is not Qt's";
+    EXPECT_EQ(seen.toolkitArguments, QStringList{"brevix"});
+    EXPECT_TRUE(seen.styleSheet.isEmpty());
+}
+
+// The real program, offscreen, in a scratch directory; stopped by its pid in any case.
+class ProgramProcess {
+  public:
+    ProgramProcess(const TempWorkDir& dir, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), BREVIX_PATH);
+        std::vector<char*> argv;
+        for (std::string& word : arguments) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const std::string workDir = dir.path().string();
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent || ::chdir(workDir.c_str()) != 0) ::_exit(127);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    ~ProgramProcess() { stop(); }
+
+    bool running() {
+        if (pid_ <= 0 || status_ != -1) return false;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+        return status_ == -1;
+    }
+
+    // Ends it if it still runs; returns its wait status.
+    int stop() {
+        if (running()) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status_, 0);
+        }
+        return status_;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+TEST(ProgramStart, QtsSwitchesNeitherEndTheRealProgramNorTakeItsArguments) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"-platform", "bogus", "-debug"}, {"-style", "-debug"},         {"-stylesheet", "-debug"},
+        {"-session", "-debug"},           {"-platformtheme", "-debug"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        SCOPED_TRACE(arguments.front());
+        TempWorkDir dir;
+        dir.write("Brevix.ini", kOptionsLoggedWithDebug);
+        ProgramProcess program(dir, arguments);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (program.running() && !debugLogWritten(dir) &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(debugLogWritten(dir)) << "-debug took effect";
+        EXPECT_TRUE(program.running()) << "the window is still up";
+        const int status = program.stop();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    }
+}
+
+}  // namespace
