@@ -28,6 +28,8 @@ constexpr long kMostSeconds = 30;
 constexpr auto kTimeLimit = std::chrono::seconds(50);
 constexpr auto kSettle = std::chrono::milliseconds(300);  // after the first reports
 constexpr double kAimP99Ms = 5;
+// Repaints come at most once a display frame (about 17 ms); a row reaches the screen within it.
+constexpr double kAimPaintedP99Ms = 20;
 
 long secondsFrom(int argc, char** argv) {
     if (argc < 2) return kDefaultSeconds;
@@ -88,7 +90,8 @@ int main(int argc, char** argv) {
                 kAimP99Ms);
     printInfo("send to row written, max", percentile(latencies.writtenMs, 1.0), "ms");
     printInfo("send to row painted, p50", percentile(latencies.paintedMs, 0.5), "ms");
-    printInfo("send to row painted, p99", percentile(latencies.paintedMs, 0.99), "ms");
+    printFigure("send to row painted, p99", percentile(latencies.paintedMs, 0.99), "ms", Aim::Below,
+                kAimPaintedP99Ms);
     printInfo("send to row painted, max", percentile(latencies.paintedMs, 1.0), "ms");
     printInfo("messages to rows in view, painted", static_cast<double>(latencies.paintedMs.size()),
               "msgs");

@@ -39,6 +39,8 @@ constexpr double kAimMessagesPerSecond = 240000;  // the rate before the hand-ov
 constexpr double kAimAnswerMs = 50;               // a click answered within this feels immediate
 constexpr double kAimCatchUpMs = 100;             // a steady run's window keeps up with the sender
 constexpr double kAimMemoryGrowthMb = 20;
+// At a steady rate the window thread's own work, repaints at most once a frame included.
+constexpr double kAimSteadyWindowCpuUs = 5;
 
 std::size_t floodChangesFrom(int argc, char** argv) {
     if (argc < 2) return kDefaultFloodChanges;
@@ -98,7 +100,12 @@ bool measure(const char* title, Run kind, std::size_t changes, const SendPace& p
     printInfo("queued calls answered", static_cast<double>(answers.size()), "calls");
     printInfo("first frame sent to last message handled", run.seconds(), "s");
     printInfo("first frame sent to last frame sent", run.sendingSeconds(), "s");
-    printInfo("window thread CPU per message", run.windowCpuSeconds() / count * 1e6, "us");
+    const double windowCpuUs = run.windowCpuSeconds() / count * 1e6;
+    if (kind == Run::Steady)
+        printFigure("window thread CPU per message", windowCpuUs, "us", Aim::Below,
+                    kAimSteadyWindowCpuUs);
+    else
+        printInfo("window thread CPU per message", windowCpuUs, "us");
     printInfo("process CPU, all threads, per message", run.processCpuSeconds() / count * 1e6, "us");
     printInfo("grid paints", static_cast<double>(run.gridPaints()), "paints");
     return true;

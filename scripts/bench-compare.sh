@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the benchmarks of a baseline commit and of the working tree (Release), runs each
+# benchmark of both, one right after the other, and prints their figures side by side:
+# label, baseline, now, unit and the aim as the working tree states it.
+#
+# Usage: scripts/bench-compare.sh [baseline commit, default HEAD] [benchmark ...]
+#   BENCH_ARGS: arguments given to both runs of each benchmark (e.g. the flood's length)
+#   benchmarks: e2e_throughput_bench e2e_latency_bench e2e_idle_bench e2e_startup_bench
+#               board_bench grid_bench (default: all)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+base_ref=${1:-HEAD}
+shift || true
+benches=("$@")
+((${#benches[@]})) || benches=(e2e_throughput_bench e2e_latency_bench e2e_idle_bench
+  e2e_startup_bench board_bench grid_bench)
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+base_src=build/bench-base-src
+base_build=build/bench-base
+now_build=build/bench
+if [ ! -d "$base_src" ] || [ "$(git -C "$base_src" rev-parse HEAD)" != "$(git rev-parse "$base_ref")" ]; then
+  rm -rf "$base_src"
+  git worktree prune
+  git worktree add --detach "$base_src" "$base_ref" >/dev/null
+fi
+build() {
+  cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBREVIX_TESTS=OFF >/dev/null
+  cmake --build "$2" -j"$(nproc)" --target "${benches[@]}" >/dev/null
+}
+build "$base_src" "$base_build"
+build . "$now_build"
+
+for bench in "${benches[@]}"; do
+  echo "== $bench (baseline $(git rev-parse --short "$base_ref") | now)"
+  base_out=$(mktemp)
+  now_out=$(mktemp)
+  # shellcheck disable=SC2086
+  "$base_build/bench/$bench" ${BENCH_ARGS:-} >"$base_out" 2>/dev/null ||
+    echo "(baseline run failed)" >>"$base_out"
+  # shellcheck disable=SC2086
+  "$now_build/bench/$bench" ${BENCH_ARGS:-} >"$now_out" 2>/dev/null || echo "(run failed)" >>"$now_out"
+  python3 "$root/scripts/figures-side-by-side.py" "$base_out" "$now_out"
+  rm -f "$base_out" "$now_out"
+done
