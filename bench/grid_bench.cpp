@@ -74,15 +74,19 @@ void measure(CMsflexgrid1& grid, const std::array<std::vector<CellTexts>, 2>& te
         for (int32_t row = 1; row <= kAgents; ++row)
             writeRow(grid, row, texts[variant][row], variant, suspend);
         const auto written = Clock::now();
+        grid.flushPendingRepaints();  // painted now, not at the end of the display frame
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         const auto painted = Clock::now();
         writes.push_back(std::chrono::duration<double, std::milli>(written - start).count());
         withPaint.push_back(std::chrono::duration<double, std::milli>(painted - start).count());
     }
-    std::printf("%-34s writes %7.3f ms/pass   writes+paint %7.3f ms/pass   (median of %d)\n",
-                suspend ? "redraw suspended around each row:" : "every write painted:",
-                median(writes), median(withPaint), kPasses);
+    const char* way = suspend ? "redraw suspended around each row" : "every write painted";
+    char label[80];
+    std::snprintf(label, sizeof label, "%s, writes", way);
+    std::printf("%-50s %10.3f ms/pass  (median of %d)\n", label, median(writes), kPasses);
+    std::snprintf(label, sizeof label, "%s, writes+paint", way);
+    std::printf("%-50s %10.3f ms/pass  (median of %d)\n", label, median(withPaint), kPasses);
 }
 
 // One agent message: one row rewritten with painting suspended, then painted.
@@ -93,12 +97,14 @@ void measureOneRow(CMsflexgrid1& grid, const std::array<std::vector<CellTexts>, 
         const int32_t row = 1 + message % 20;  // rows in view, so the paint is not clipped away
         const auto start = Clock::now();
         writeRow(grid, row, texts[variant][row], variant, true);
+        grid.flushPendingRepaints();  // painted now, not at the end of the display frame
+        grid.flushPendingRepaints();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    std::printf("%-34s writes+paint %7.3f ms/row    (median of %d)\n",
-                "one row, as for one message:", median(times), kPasses * 4);
+    std::printf("%-50s %10.3f ms/row  (median of %d)\n",
+                "one row, as for one message, writes+paint", median(times), kPasses * 4);
 }
 
 }  // namespace

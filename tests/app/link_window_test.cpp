@@ -166,6 +166,9 @@ TEST_F(LinkThroughWindow, FloodOfRefusedRegistrationsOpensOnlyAFewBoxesAndEndsTh
         }
     }
     EXPECT_EQ(fatalBoxes, 6);  // the reader's reports of the closed connection, each shown
+    // Replies taken while boxes are open stack their boxes up to the bound and no further:
+    // the rest are never shown one after another.
+    EXPECT_LE(modals.texts().size(), 2u * NestedMessageBoxes::kLimit);
 }
 
 }  // namespace
