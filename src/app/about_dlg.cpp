@@ -124,6 +124,17 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     setFixedSize(units.toPixelsX(kWidthUnits), units.toPixelsY(kHeightUnits));
     buildDialogControls(*this, units, kControls);
     connectButtons();
+    explainSizeButtonsWhenFitted();
+}
+
+// A grid fitted to the window takes its size from the window: the size buttons do nothing.
+void CAboutDlg::explainSizeButtonsWhenFitted() {
+    const CBrevixDlg* window = programReferences().mainWindow;
+    if (window == nullptr || !window->isGridFitted()) return;
+    for (int id : {kIdHeightPlus, kIdHeightMinus, kIdWidthPlus, kIdWidthMinus}) {
+        findControl<QPushButton>(*this, id)->setToolTip(QStringLiteral(
+            "The grid fits the window (Fit grid to window): its size follows the window's."));
+    }
 }
 
 void CAboutDlg::connectButtons() {

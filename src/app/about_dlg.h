@@ -13,4 +13,5 @@ class CAboutDlg final : public QDialog {
 
   private:
     void connectButtons();
+    void explainSizeButtonsWhenFitted();
 };

@@ -25,6 +25,8 @@
 #include "app/dialog_units.h"
 #include "app/grid/find_bar.h"
 #include "app/grid/msflexgrid1.h"
+#include "app/grid/screen_area.h"
+#include "app/grid_fit.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
 #include "board/agent_columns.h"
@@ -38,6 +40,9 @@ constexpr const char* kAboutEntry = "&About Brevix...";
 constexpr const char* kExitQuestion = "Are you sure to exit now?";
 constexpr int kWidthUnits = 389;
 constexpr int kHeightUnits = 378;
+// The grid's distance from the window's right and bottom edges in the template.
+constexpr int kGridRightMarginUnits = 2;
+constexpr int kGridBottomMarginUnits = 5;
 
 // The window's controls in template order, which is also the tab order.
 constexpr ControlTemplate kControls[] = {
@@ -89,8 +94,12 @@ void CBrevixDlg::buildControls() {
     setWindowTitle(fromProgramText(kTitle));
     setFont(dialogFont());
     DialogUnits units(font());
-    resize(units.toPixelsX(kWidthUnits), units.toPixelsY(kHeightUnits));
+    const QSize templateSize(units.toPixelsX(kWidthUnits), units.toPixelsY(kHeightUnits));
+    // At a large scaling the template can be bigger than the screen: it never starts so.
+    resize(fitToScreens(templateSize.width(), templateSize.height()));
     buildDialogControls(*this, units, kControls, grid_);
+    gridFit_ = new GridFit(*this, *grid_, templateSize, units.toPixelsX(kGridRightMarginUnits),
+                           units.toPixelsY(kGridBottomMarginUnits));
 }
 
 void CBrevixDlg::bindControls() {
@@ -130,6 +139,7 @@ void CBrevixDlg::addContextMenu() {
     auto* exportCsv = new QAction(QStringLiteral("Export CSV..."), this);
     connect(exportCsv, &QAction::triggered, this, &CBrevixDlg::OnExportCsv);
     addAction(exportCsv);
+    addAction(gridFit_->action());
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     auto* about = new QAction(fromProgramText(kAboutEntry), this);
@@ -149,6 +159,7 @@ void CBrevixDlg::OnInitDialog(int argc, const char* const* argv) {
     grid_->keepColumnWhole(kColumnDuration);
     grid_->setSortKey(kColumnDuration, readDuration);
     grid_->setFindColumns({kColumnId, kColumnName, kColumnExtension});
+    if (core_.settings.fitGrid) gridFit_->setFitted(true);
 }
 
 void CBrevixDlg::OnCheckBox(LayoutCheckBox box) {
@@ -313,6 +324,14 @@ void CBrevixDlg::setCheckedAndClick(LayoutCheckBox box, bool checked) {
 void CBrevixDlg::readQueueFilter(char* out, std::size_t capacity) const {
     // Agent placements read the box: the conversion allocates nothing.
     grid_->serverText().toBytes(queueFilterBox_->text(), out, capacity);
+}
+
+bool CBrevixDlg::isGridFitted() const {
+    return gridFit_->isFitted();
+}
+
+void CBrevixDlg::setGridFitted(bool fitted) {
+    gridFit_->setFitted(fitted);
 }
 
 void CBrevixDlg::setQueueFilter(const char* text) {

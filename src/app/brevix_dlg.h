@@ -15,6 +15,7 @@
 #include "settings/message_sink.h"
 
 class CMsflexgrid1;
+class GridFit;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -58,6 +59,8 @@ class CBrevixDlg final : public QDialog,
     void setCheckedAndClick(LayoutCheckBox box, bool checked) override;
     void readQueueFilter(char* out, std::size_t capacity) const override;
     void setQueueFilter(const char* text) override;
+    bool isGridFitted() const override;
+    void setGridFitted(bool fitted) override;
 
     // Safe from any thread: queues the block for the window thread, which hands it to the
     // server link. The block belongs to the window from here on.
@@ -91,6 +94,7 @@ class CBrevixDlg final : public QDialog,
     BoardCore core_;
     QTimer refreshTimer_;
     WindowOuterSize outerSize_;
+    GridFit* gridFit_ = nullptr;  // owned by the window
     // The controls the program reads and writes, bound once after they are built.
     QPushButton* startButton_ = nullptr;
     QPushButton* exitButton_ = nullptr;

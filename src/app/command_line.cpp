@@ -40,6 +40,8 @@ bool readCommandLine(int argc, const char* const* argv, BoardSettings& settings,
             settings.colors = 1;
         } else if (std::strcmp(argument, "-restore") == 0) {
             restoreRequested = true;
+        } else if (std::strcmp(argument, "-fit") == 0) {
+            settings.fitGrid = 1;
         }
     }
     return restoreRequested;

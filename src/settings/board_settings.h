@@ -23,5 +23,6 @@ struct BoardSettings {
     int32_t hideLoggedOut = 0;
     int32_t showHeldTime = 0;
     int32_t redrawSaveMode = 1;
+    int32_t fitGrid = 0;                   // -fit: the grid fills the window and follows its size
     AgentMsgTarget* mainWindow = nullptr;  // receives the reader thread's hand-overs
 };

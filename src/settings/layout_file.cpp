@@ -108,6 +108,7 @@ void LayoutFile::writeLayout(std::FILE* out, const char* fileName) const {
     writeSizesAndFont(out);
     writeColumns(out);
     writeCheckBoxesAndFilter(out);
+    writeViewOptions(out);
     std::fputs("\n# End Of File\n", out);
 }
 
@@ -148,6 +149,15 @@ void LayoutFile::writeCheckBoxesAndFilter(std::FILE* out) const {
     std::fprintf(out, "queuesfilter=%s;\n", filter);
 }
 
+// How the board is shown beyond the layout's own items, each written only when it is not the
+// board's usual look: a layout that uses none of them is the same file as ever, and a reader
+// that does not know a line ignores it.
+void LayoutFile::writeViewOptions(std::FILE* out) const {
+    if (!window_.isGridFitted()) return;
+    std::fputs("\n# fit grid to window: fitgrid=<0/1>;\n", out);
+    std::fputs("fitgrid=1;\n", out);
+}
+
 void LayoutFile::restoreTableConfig() {
     char fileName[32];
     layoutFileName(fileName);
@@ -172,7 +182,8 @@ void LayoutFile::applyLine(const char* line) {
     if (applyFontSizeLine(line)) return;
     if (applyColumnLine(line)) return;
     if (applyCheckBoxLine(line)) return;
-    applyQueueFilterLine(line);
+    if (applyQueueFilterLine(line)) return;
+    applyViewOptionLine(line);
 }
 
 // A width or height of 0 or below can only come from a hand-edited file and would make the
@@ -239,6 +250,13 @@ bool LayoutFile::applyQueueFilterLine(const char* line) {
     FixedText<kRestoredFilterCapacity> cut;
     cut.assign(filter);
     window_.setQueueFilter(cut.c_str());
+    return true;
+}
+
+bool LayoutFile::applyViewOptionLine(const char* line) {
+    long long value = 0;
+    if (std::sscanf(line, "fitgrid=%lld;", &value) != 1 || !allFitInt32(&value, 1)) return false;
+    window_.setGridFitted(value != 0);
     return true;
 }
 

@@ -27,6 +27,9 @@ class LayoutWindow {
     // The queue filter box's text, cut to `capacity` characters (out holds capacity + 1).
     virtual void readQueueFilter(char* out, std::size_t capacity) const = 0;
     virtual void setQueueFilter(const char* text) = 0;
+    // Whether the grid fills the window ("Fit grid to window", -fit).
+    virtual bool isGridFitted() const = 0;
+    virtual void setGridFitted(bool fitted) = 0;
 };
 
 // Saves the grid and window layout to BrevixTable.cfg in the working directory (moving an
@@ -55,6 +58,7 @@ class LayoutFile {
     void writeSizesAndFont(std::FILE* out) const;
     void writeColumns(std::FILE* out) const;
     void writeCheckBoxesAndFilter(std::FILE* out) const;
+    void writeViewOptions(std::FILE* out) const;
 
     void applyLine(const char* line);
     bool applySizeLine(const char* line);
@@ -62,6 +66,7 @@ class LayoutFile {
     bool applyColumnLine(const char* line);
     bool applyCheckBoxLine(const char* line);
     bool applyQueueFilterLine(const char* line);
+    bool applyViewOptionLine(const char* line);
 
     void tellUser(const char* text);
 

@@ -20,6 +20,7 @@ struct Outcome {
     int32_t debug = 0;
     int32_t colors = 0;
     bool restore = false;
+    int32_t fit = 0;
     int timerMessages = 0;
 
     bool operator==(const Outcome&) const = default;
@@ -28,7 +29,7 @@ struct Outcome {
 void PrintTo(const Outcome& o, std::ostream* out) {
     *out << "host=" << o.host << " port=" << o.port << " refresh=" << o.refreshSeconds
          << " debug=" << o.debug << " colors=" << o.colors << " restore=" << o.restore
-         << " timerMessages=" << o.timerMessages;
+         << " fit=" << o.fit << " timerMessages=" << o.timerMessages;
 }
 
 // Runs the reader on settings that hold the start-up defaults, as the window's
@@ -44,6 +45,7 @@ Outcome read(std::vector<const char*> arguments, const char* programName = "brev
     outcome.host = settings.host.c_str();
     outcome.port = settings.port;
     outcome.refreshSeconds = settings.refreshSeconds;
+    outcome.fit = settings.fitGrid;
     outcome.debug = settings.debug;
     outcome.colors = settings.colors;
     for (const std::string& text : messages.messageBoxes) {
@@ -127,7 +129,10 @@ TEST(CommandLine, FlagSwitchesMustBeTheWholeArgument) {
         {{"-debug"}, with([](Outcome& o) { o.debug = 1; })},
         {{"-colors"}, with([](Outcome& o) { o.colors = 1; })},
         {{"-restore"}, with([](Outcome& o) { o.restore = true; })},
-        {{"-debugx", "-DEBUG", "-colors1", "-Colors", "-restore ", "-RESTORE", "debug"}, Outcome{}},
+        {{"-fit"}, with([](Outcome& o) { o.fit = 1; })},
+        {{"-debugx", "-DEBUG", "-colors1", "-Colors", "-restore ", "-RESTORE", "debug", "-fitx",
+          "-FIT"},
+         Outcome{}},
         {{"-Host1.2.3.4", "-PORT1", "-Timer0", "host1.2.3.4", "--host1.2.3.4"}, Outcome{}},
     });
 }

@@ -19,6 +19,14 @@
 #include "support/fake_clock.h"
 #include "support/temp_work_dir.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// With the numbers in "C" and the rest of the locale German, glibc keeps the mixed locale's
+// name in a block it never frees: the C library's own bookkeeping, once per process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
+#endif
+
 namespace {
 
 constexpr const char* kGerman = "de_DE.UTF-8";

@@ -13,6 +13,7 @@ class FakeLayoutWindow final : public LayoutWindow {
     GridView::PixelSize size{600, 540};
     bool checked[3] = {false, false, false};
     std::string queueFilter;
+    bool fitted = false;
     std::vector<std::string> calls;
 
     GridView::PixelSize getMainWindowSize() const override { return size; }
@@ -35,5 +36,10 @@ class FakeLayoutWindow final : public LayoutWindow {
     void setQueueFilter(const char* text) override {
         calls.push_back(std::string("setQueueFilter(") + text + ")");
         queueFilter = text;
+    }
+    bool isGridFitted() const override { return fitted; }
+    void setGridFitted(bool state) override {
+        calls.push_back(std::string("setGridFitted(") + (state ? "1" : "0") + ")");
+        fitted = state;
     }
 };

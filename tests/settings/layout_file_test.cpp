@@ -105,6 +105,24 @@ TEST_F(LayoutFileTest, FirstSaveWritesTheLayoutByteForByte) {
     EXPECT_TRUE(messages.messageBoxes.empty());
 }
 
+TEST_F(LayoutFileTest, AFittedGridAddsItsLineBeforeTheEndAndComesBack) {
+    window.fitted = true;
+    layout.saveTableConfig();
+
+    std::string expected = kSavedLayout;
+    expected.insert(expected.rfind("\n# End Of File"),
+                    "\n# fit grid to window: fitgrid=<0/1>;\nfitgrid=1;\n");
+    EXPECT_EQ(dir.read("BrevixTable.cfg"), expected);
+
+    window.fitted = false;
+    clearCalls();
+    layout.restoreTableConfig();
+    EXPECT_TRUE(window.fitted);
+    EXPECT_EQ(window.calls.back(), "setGridFitted(1)");
+    restore("fitgrid=0;\n");
+    EXPECT_FALSE(window.fitted);
+}
+
 TEST_F(LayoutFileTest, ColumnLinesCutCaptionsAndPrintSignedAlignments) {
     grid.setCellText(0, 1, "");
     grid.setCellText(0, 2, "A caption that is longer than thirty-one characters");

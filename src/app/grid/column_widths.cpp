@@ -21,7 +21,7 @@ ColumnWidths::ColumnWidths(QHeaderView& header) : header_(header) {
 
 void ColumnWidths::setTwips(int32_t column, int32_t twips) {
     twips_[column] = twips;
-    show(column);
+    showChange(column);
 }
 
 void ColumnWidths::scale(double ratio, int32_t columns) {
@@ -41,24 +41,47 @@ void ColumnWidths::noteText(int32_t column, const char* shown) {
     const int length = static_cast<int>(std::strlen(shown));
     if (length <= longestWholeText_) return;
     longestWholeText_ = length;
-    show(column);
+    showChange(column);
 }
 
 void ColumnWidths::fontChanged(const QFont& font, int32_t columns) {
     font_ = font;
+    if (fillPixels_ > 0) return fill(fillPixels_, columns);
     for (int32_t column = 0; column < columns; ++column) show(column);
 }
 
 void ColumnWidths::takeUsersWidth(int32_t column, int pixels) {
     if (showing_) return;
-    twips_[column] = static_cast<int32_t>(pixels * kTwipsPerInch / header_.logicalDpiX());
+    const double own = pixels / fillRatio_;
+    twips_[column] = static_cast<int32_t>(own * kTwipsPerInch / header_.logicalDpiX());
     // A drag cannot cut the whole column short: it springs back to its least width.
     if (column == wholeColumn_ && pixels < wholeColumnPixels()) show(column);
 }
 
+void ColumnWidths::fill(int pixels, int32_t columns) {
+    fillPixels_ = pixels;
+    fillColumns_ = columns;
+    int64_t own = 0;
+    for (int32_t column = 0; column < columns; ++column) own += ownPixels(column);
+    fillRatio_ = pixels > own && own > 0 ? static_cast<double>(pixels) / own : 1.0;
+    for (int32_t column = 0; column < columns; ++column) show(column);
+}
+
+void ColumnWidths::showChange(int32_t column) {
+    if (fillPixels_ > 0 && column < fillColumns_)
+        fill(fillPixels_, fillColumns_);
+    else
+        show(column);
+}
+
+int ColumnWidths::ownPixels(int32_t column) const {
+    const int pixels = pixelsOf(twips_[column]);
+    return column == wholeColumn_ ? std::max(pixels, wholeColumnPixels()) : pixels;
+}
+
 void ColumnWidths::show(int32_t column) {
-    int pixels = pixelsOf(twips_[column]);
-    if (column == wholeColumn_) pixels = std::max(pixels, wholeColumnPixels());
+    // The share of a filled width rounds down, so the columns never overrun it.
+    const int pixels = static_cast<int>(ownPixels(column) * fillRatio_);
     if (header_.sectionSize(column) == pixels) return;
     showing_ = true;
     header_.resizeSection(column, pixels);

@@ -35,8 +35,15 @@ class ColumnWidths {
     // A width the user dragged or double-clicked to, in pixels, taken in as twips.
     void takeUsersWidth(int32_t column, int pixels);
 
+    // The columns share `pixels` in proportion to their own widths when those leave room
+    // over; 0 shows them at their own widths.
+    void fill(int pixels, int32_t columns);
+
   private:
     void show(int32_t column);
+    // Shows `column`, or every column when they share a width, since one change moves all.
+    void showChange(int32_t column);
+    int ownPixels(int32_t column) const;
     int pixelsOf(int32_t twips) const;
     int wholeColumnPixels() const;
 
@@ -46,4 +53,7 @@ class ColumnWidths {
     int longestWholeText_ = 0;  // characters
     QFont font_;
     bool showing_ = false;
+    int fillPixels_ = 0;       // the width the columns share, 0 for none
+    int32_t fillColumns_ = 0;  // how many columns share it
+    double fillRatio_ = 1.0;   // shown / own width, at least 1
 };

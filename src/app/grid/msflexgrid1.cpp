@@ -217,6 +217,16 @@ FindBar& CMsflexgrid1::findBar() {
     return *findBar_;
 }
 
+void CMsflexgrid1::setFitted(bool fitted) {
+    fitted_ = fitted;
+    widths_.fill(fitted ? viewport()->width() : 0, getColumnCount());
+}
+
+void CMsflexgrid1::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (fitted_) widths_.fill(viewport()->width(), getColumnCount());
+}
+
 void CMsflexgrid1::flushPendingRepaints() {
     repaints_->flush();
 }
@@ -319,7 +329,7 @@ GridView::PixelSize CMsflexgrid1::getWindowSize() const {
 }
 
 void CMsflexgrid1::setWindowSize(int32_t width, int32_t height) {
-    if (width < 1 || height < 1) return;
+    if (fitted_ || width < 1 || height < 1) return;
     holdPaintingWhileSuspended();
     resize(fitToScreens(width, height));
 }

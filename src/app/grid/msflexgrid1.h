@@ -69,6 +69,10 @@ class CMsflexgrid1 : public QTableView, public GridView {
     void setFindColumns(std::vector<int> columns);
     FindBar& findBar();
 
+    // A grid fitted to its window: its size follows the window, not setWindowSize, and the
+    // columns share its width in proportion to their own.
+    void setFitted(bool fitted);
+
     // Hands the changed cells on to be painted now rather than at the end of the frame.
     void flushPendingRepaints();
 
@@ -95,6 +99,7 @@ class CMsflexgrid1 : public QTableView, public GridView {
     // A cell whose text is cut short shows the whole text as its tooltip.
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
@@ -110,6 +115,7 @@ class CMsflexgrid1 : public QTableView, public GridView {
     RepaintPacer* repaints_;
     QString fontFamily_;
     bool suspended_ = false;
+    bool fitted_ = false;
     bool paintingHeld_ = false;
     int32_t currentRow_ = 0;
     int32_t currentColumn_ = 0;

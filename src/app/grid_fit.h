@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <QSize>
+
+class CMsflexgrid1;
+class QAction;
+class QWidget;
+
+// "Fit grid to window" (the -fit switch, the context menu's check item, the layout's
+// fitgrid line): the grid fills the window below the status line and follows every resize
+// and maximise, with its columns sharing the width. The controls above it keep their
+// places, the window cannot be made smaller than its template, and the grid's own size
+// steps do nothing. Turned off, the grid gets back the size it had before.
+class GridFit final : public QObject {
+  public:
+    // `margins`: the grid's distance from the window's left, right and bottom edges, in pixels.
+    GridFit(QWidget& window, CMsflexgrid1& grid, QSize templateSize, int sideMargin,
+            int bottomMargin);
+
+    QAction* action() const { return action_; }
+    bool isFitted() const { return fitted_; }
+    void setFitted(bool fitted);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void placeGrid();
+
+    QWidget& window_;
+    CMsflexgrid1& grid_;
+    QSize templateSize_;
+    int sideMargin_;
+    int bottomMargin_;
+    QAction* action_;
+    bool fitted_ = false;
+    QSize sizeBeforeFitting_;
+};
