@@ -45,7 +45,7 @@ struct BoardRig {
         scan.compose();
         for (int number = AuxTitleTable::kFirst; number <= AuxTitleTable::kLast; ++number) {
             tables.auxTitles.title[number - AuxTitleTable::kFirst].assign(
-                ("AUX" + std::to_string(number)).c_str());
+                std::string("AUX").append(std::to_string(number)).c_str());
         }
     }
 

@@ -21,7 +21,7 @@ std::string cell(const GridView& grid, int row, Column column) {
 std::string modeTitle(const std::string& mode) {
     if (mode.rfind("AUX", 0) == 0) {
         long number = std::strtol(mode.c_str() + 3, nullptr, 10);
-        if (number >= 6 && number <= 11) return "AUX" + std::to_string(number);
+        if (number >= 6 && number <= 11) return std::string("AUX").append(std::to_string(number));
     }
     return mode.substr(0, kModeCapacity);
 }

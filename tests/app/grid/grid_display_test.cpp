@@ -110,7 +110,8 @@ TEST_F(GridDisplayTest, AStreamOfChangesIsPaintedAtMostOncePerFrameAndEndsOnItsL
     int writes = 0;
     while (counter.clock.elapsed() < 20 * frameMs) {
         const int32_t row = 1 + writes % 39;
-        ASSERT_TRUE(grid->setCellText(row, 1, ("w" + std::to_string(writes)).c_str()));
+        ASSERT_TRUE(
+            grid->setCellText(row, 1, std::string("w").append(std::to_string(writes)).c_str()));
         ++writes;
         QCoreApplication::processEvents();
     }

@@ -47,7 +47,10 @@ class GridFixture : public ::testing::Test {
     }
 
     static std::string cellName(int32_t row, int32_t column) {
-        return "r" + std::to_string(row) + "c" + std::to_string(column);
+        return std::string("r")
+            .append(std::to_string(row))
+            .append("c")
+            .append(std::to_string(column));
     }
 
     std::string text(int32_t row, int32_t column) const {
