@@ -218,6 +218,16 @@ bool CBrevixDlg::event(QEvent* event) {
     return true;
 }
 
+void CBrevixDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    outerSize_.windowShown();
+}
+
+void CBrevixDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    gridFit_->windowResized();
+}
+
 bool CBrevixDlg::postAgentMsg(char* block, int32_t kind, HandOverPlace& place) {
     // Runs on the reader thread, where a failed allocation must not end the program: it is a
     // post that did not happen, and the block and the place (only bound here, moved by the

@@ -76,6 +76,10 @@ class CBrevixDlg final : public QDialog,
 
   protected:
     bool event(QEvent* event) override;
+    // The window's own handlers, rather than event filters: a filter on the window would see
+    // each hand-over before event() takes it over from the reader thread.
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void buildControls();

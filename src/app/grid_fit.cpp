@@ -1,7 +1,6 @@
 #include "app/grid_fit.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QWidget>
 #include <algorithm>
 
@@ -18,7 +17,6 @@ GridFit::GridFit(QWidget& window, CMsflexgrid1& grid, QSize templateSize, int si
       action_(new QAction(QStringLiteral("Fit grid to window"), &window)) {
     action_->setCheckable(true);
     connect(action_, &QAction::toggled, this, &GridFit::setFitted);
-    window.installEventFilter(this);
 }
 
 void GridFit::setFitted(bool fitted) {
@@ -37,9 +35,8 @@ void GridFit::setFitted(bool fitted) {
     }
 }
 
-bool GridFit::eventFilter(QObject* watched, QEvent* event) {
-    if (fitted_ && watched == &window_ && event->type() == QEvent::Resize) placeGrid();
-    return false;
+void GridFit::windowResized() {
+    if (fitted_) placeGrid();
 }
 
 void GridFit::placeGrid() {

@@ -22,9 +22,8 @@ class GridFit final : public QObject {
     QAction* action() const { return action_; }
     bool isFitted() const { return fitted_; }
     void setFitted(bool fitted);
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's resize event: a fitted grid follows it.
+    void windowResized();
 
   private:
     void placeGrid();

@@ -20,7 +20,6 @@ constexpr int kSettleMs = 300;
 WindowOuterSize::WindowOuterSize(QWidget& window) : window_(window) {
     watch_.setInterval(kWatchMs);
     connect(&watch_, &QTimer::timeout, this, &WindowOuterSize::applyPending);
-    window.installEventFilter(this);
 }
 
 QSize WindowOuterSize::outerSize() const {
@@ -34,9 +33,8 @@ void WindowOuterSize::setOuterSize(int32_t width, int32_t height) {
     if (window_.isVisible()) watchForFrame();
 }
 
-bool WindowOuterSize::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::Show) watchForFrame();
-    return QObject::eventFilter(watched, event);
+void WindowOuterSize::windowShown() {
+    watchForFrame();
 }
 
 void WindowOuterSize::watchForFrame() {

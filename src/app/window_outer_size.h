@@ -24,8 +24,8 @@ class WindowOuterSize final : public QObject {
     // Cut to the room of all screens; the window's top-left corner stays.
     void setOuterSize(int32_t width, int32_t height);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's show event: from here on the window manager's frame can be known.
+    void windowShown();
 
   private:
     void watchForFrame();

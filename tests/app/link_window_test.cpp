@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/agent_msg_event.h"
 #include "app/dialog_template.h"
 #include "link/loopback_connection.h"
 #include "link/nested_message_boxes.h"
@@ -47,6 +48,7 @@ class EventCounter final : public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        markTakenOver(event);  // a hand-over from the reader reaches this filter first
         if (event->type() == type_) ++count;
         return false;
     }
