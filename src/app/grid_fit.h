@@ -15,7 +15,8 @@ class QWidget;
 // steps do nothing. Turned off, the grid gets back the size it had before.
 class GridFit final : public QObject {
   public:
-    // `margins`: the grid's distance from the window's left, right and bottom edges, in pixels.
+    // The grid keeps its top-left corner; `sideMargin` and `bottomMargin` are its distance from
+    // the window's right and bottom edges, in pixels.
     GridFit(QWidget& window, CMsflexgrid1& grid, QSize templateSize, int sideMargin,
             int bottomMargin);
 

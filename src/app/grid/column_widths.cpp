@@ -36,8 +36,9 @@ void ColumnWidths::keepWhole(int32_t column) {
     longestWholeText_ = 0;
 }
 
-void ColumnWidths::noteText(int32_t column, const char* shown) {
+void ColumnWidths::noteText(int32_t column, const char* text) {
     if (column != wholeColumn_) return;
+    const char* shown = text + std::strspn(text, " ");
     const int length = static_cast<int>(std::strlen(shown));
     if (length <= longestWholeText_) return;
     longestWholeText_ = length;

@@ -28,8 +28,9 @@ class ColumnWidths {
 
     // The column whose texts are never cut short; kNoColumn for none.
     void keepWhole(int32_t column);
-    // A text written to `column`, as shown; widens the whole column when it is the longest.
-    void noteText(int32_t column, const char* shown);
+    // A text written to `column`; widens the whole column when it is the longest, counted
+    // without the leading blanks that right-aligned cells are shown without.
+    void noteText(int32_t column, const char* text);
     void fontChanged(const QFont& font, int32_t columns);
 
     // A width the user dragged or double-clicked to, in pixels, taken in as twips.

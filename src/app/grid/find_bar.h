@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -16,6 +17,7 @@ class FindBar final : public QFrame {
   public:
     FindBar(QTableView& view, std::vector<int> columns);
 
+    void setColumns(std::vector<int> columns) { columns_ = std::move(columns); }
     void open();
     void findNext();
     void findPrevious();

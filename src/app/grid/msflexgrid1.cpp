@@ -13,7 +13,6 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "app/grid/cell_delegate.h"
@@ -209,8 +208,7 @@ QByteArray CMsflexgrid1::shownRowsAsCsv(int secondsColumn, const QString& second
 }
 
 void CMsflexgrid1::setFindColumns(std::vector<int> columns) {
-    delete findBar_;
-    findBar_ = new FindBar(*this, std::move(columns));
+    findBar_->setColumns(std::move(columns));
 }
 
 FindBar& CMsflexgrid1::findBar() {
@@ -298,7 +296,7 @@ const char* CMsflexgrid1::getCellText(int32_t row, int32_t column) const {
 bool CMsflexgrid1::setCellText(int32_t row, int32_t column, const char* text) {
     if (!model_->setText(row, column, text)) return false;
     const char* stored = getCellText(row, column);
-    if (row > 0) widths_.noteText(column, stored + std::strspn(stored, " "));
+    if (row > 0) widths_.noteText(column, stored);
     return true;
 }
 
