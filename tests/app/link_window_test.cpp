@@ -146,6 +146,7 @@ TEST_F(LinkThroughWindow, FloodOfRefusedRegistrationsOpensOnlyAFewBoxesAndEndsTh
     auto window = makeWindow({"-host127.0.0.1", port.c_str()});
     OpenBoxWatch refusals(refused);
     OpenBoxWatch fatals(fatal);
+    modals.answerAfter(100);
     findControl<QPushButton>(*window, 1)->click();
 
     auto* status = findControl<QLineEdit>(*window, 1009);

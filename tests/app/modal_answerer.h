@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -30,6 +32,10 @@ class ModalAnswerer {
 
     void answerWith(QMessageBox::StandardButton answer) { answer_ = answer; }
 
+    // Leaves each modal window open this long before answering it, so that what arrives
+    // meanwhile surely finds it open, however busy the machine is.
+    void answerAfter(int milliseconds) { delay_ = milliseconds; }
+
     std::vector<Shown> shown;
 
     std::vector<std::string> texts() const {
@@ -42,6 +48,11 @@ class ModalAnswerer {
     void answerActive() {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || qobject_cast<CBrevixDlg*>(modal) != nullptr) return;
+        if (modal != waiting_) {
+            waiting_ = modal;
+            sinceShown_.start();
+        }
+        if (sinceShown_.elapsed() < delay_) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             answerBox(*box);
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
@@ -69,4 +80,7 @@ class ModalAnswerer {
 
     QTimer timer_;
     QMessageBox::StandardButton answer_;
+    int delay_ = 0;
+    QPointer<QWidget> waiting_;
+    QElapsedTimer sinceShown_;
 };
