@@ -11,6 +11,7 @@ BoardCore::BoardCore(const WindowParts& window, const Clock& clock)
       table(scan, tables.auxTitles, settings, clock, window.messages, log),
       renderer(window.grid, settings, tables, clock),
       rows(window.grid, table, renderer, settings, window.queueFilter),
+      counters(window.grid, table, rows, renderer, settings),
       link(settings, window.linkWindow, window.messages, table, rows, log),
       layout(window.grid, window.layoutWindow, window.messages, settings, log, clock),
       grid_(window.grid),

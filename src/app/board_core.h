@@ -5,6 +5,7 @@
 #include "board/agent_table.h"
 #include "board/row_placement.h"
 #include "board/row_renderer.h"
+#include "board/state_counters.h"
 #include "link/agent_msg_target.h"
 #include "link/link_window.h"
 #include "link/server_link.h"
@@ -42,6 +43,7 @@ class BoardCore {
     AgentTable table;
     RowRenderer renderer;
     RowPlacement rows;
+    StateCounters counters;
     ServerLink link;
     LayoutFile layout;
 

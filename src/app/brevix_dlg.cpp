@@ -26,6 +26,7 @@
 #include "app/grid/find_bar.h"
 #include "app/grid/msflexgrid1.h"
 #include "app/grid/screen_area.h"
+#include "app/grid/state_counters_strip.h"
 #include "app/grid_fit.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
@@ -100,6 +101,8 @@ void CBrevixDlg::buildControls() {
     buildDialogControls(*this, units, kControls, grid_);
     gridFit_ = new GridFit(*this, *grid_, templateSize, units.toPixelsX(kGridRightMarginUnits),
                            units.toPixelsY(kGridBottomMarginUnits));
+    counters_ = new StateCountersStrip(*grid_, core_.counters);
+    connect(gridFit_->action(), &QAction::toggled, counters_, &StateCountersStrip::followGridFit);
 }
 
 void CBrevixDlg::bindControls() {
@@ -140,6 +143,7 @@ void CBrevixDlg::addContextMenu() {
     connect(exportCsv, &QAction::triggered, this, &CBrevixDlg::OnExportCsv);
     addAction(exportCsv);
     addAction(gridFit_->action());
+    addAction(counters_->action());
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     auto* about = new QAction(fromProgramText(kAboutEntry), this);
@@ -342,6 +346,24 @@ bool CBrevixDlg::isGridFitted() const {
 
 void CBrevixDlg::setGridFitted(bool fitted) {
     gridFit_->setFitted(fitted);
+}
+
+bool CBrevixDlg::areStateCountersShown() const {
+    return counters_->isShown();
+}
+
+void CBrevixDlg::setStateCountersShown(bool shown) {
+    counters_->setShown(shown);
+}
+
+int32_t CBrevixDlg::shownSortColumn(bool& descending) const {
+    descending = grid_->shownSortOrder() == Qt::DescendingOrder;
+    return grid_->shownSortColumn();
+}
+
+void CBrevixDlg::setShownSort(int32_t column, bool descending) {
+    if (column < 0 || column >= grid_->getColumnCount()) return;
+    grid_->sortShownRows(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void CBrevixDlg::setQueueFilter(const char* text) {

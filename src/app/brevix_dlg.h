@@ -16,6 +16,7 @@
 
 class CMsflexgrid1;
 class GridFit;
+class StateCountersStrip;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -61,6 +62,10 @@ class CBrevixDlg final : public QDialog,
     void setQueueFilter(const char* text) override;
     bool isGridFitted() const override;
     void setGridFitted(bool fitted) override;
+    bool areStateCountersShown() const override;
+    void setStateCountersShown(bool shown) override;
+    int32_t shownSortColumn(bool& descending) const override;
+    void setShownSort(int32_t column, bool descending) override;
 
     // Safe from any thread: queues the block for the window thread, which hands it to the
     // server link. The block belongs to the window from here on.
@@ -98,7 +103,8 @@ class CBrevixDlg final : public QDialog,
     BoardCore core_;
     QTimer refreshTimer_;
     WindowOuterSize outerSize_;
-    GridFit* gridFit_ = nullptr;  // owned by the window
+    GridFit* gridFit_ = nullptr;              // owned by the window
+    StateCountersStrip* counters_ = nullptr;  // owned by the grid
     // The controls the program reads and writes, bound once after they are built.
     QPushButton* startButton_ = nullptr;
     QPushButton* exitButton_ = nullptr;

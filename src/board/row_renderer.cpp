@@ -53,7 +53,7 @@ void RowRenderer::drawColouredCells(const AgentRecord& record, int32_t row, int6
                                     const char* durationText) {
     const int modeSlot = slotOf(record.modecode, kModeOther);
     grid_.setCurrentColumn(kColumnMode);
-    setCellColours(tables_.agentColours.slot[modeSlot]);
+    setCellColours(modeColours(record));
     grid_.setCellText(row, kColumnMode, record.mode.c_str());
 
     grid_.setCurrentColumn(kColumnDuration);
@@ -63,6 +63,10 @@ void RowRenderer::drawColouredCells(const AgentRecord& record, int32_t row, int6
     grid_.setCurrentColumn(kColumnExtState);
     setCellColours(tables_.extColours.slot[slotOf(record.extstatecode, kExtHeld)]);
     grid_.setCellText(row, kColumnExtState, record.dnstate.c_str());
+}
+
+ColourPair RowRenderer::modeColours(const AgentRecord& record) const {
+    return tables_.agentColours.slot[slotOf(record.modecode, kModeOther)];
 }
 
 ColourPair RowRenderer::durationColours(int modeSlot, int64_t duration) const {

@@ -18,6 +18,8 @@ class RowRenderer {
 
     // `row` must exist already; writeId 1 also writes the agent id into column 0.
     void drawAgentRow(const AgentRecord& record, int32_t row, int writeId);
+    // The colours of the record's Mode cell when -colors is on.
+    ColourPair modeColours(const AgentRecord& record) const;
 
   private:
     int64_t durationOf(const AgentRecord& record) const;

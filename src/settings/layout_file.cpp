@@ -153,9 +153,23 @@ void LayoutFile::writeCheckBoxesAndFilter(std::FILE* out) const {
 // board's usual look: a layout that uses none of them is the same file as ever, and a reader
 // that does not know a line ignores it.
 void LayoutFile::writeViewOptions(std::FILE* out) const {
-    if (!window_.isGridFitted()) return;
-    std::fputs("\n# fit grid to window: fitgrid=<0/1>;\n", out);
-    std::fputs("fitgrid=1;\n", out);
+    const bool fitted = window_.isGridFitted();
+    if (fitted) {
+        std::fputs("\n# fit grid to window: fitgrid=<0/1>;\n", out);
+        std::fputs("fitgrid=1;\n", out);
+    }
+    // A fitted grid shows the counters unless they were turned off, so either way says so.
+    const bool counters = window_.areStateCountersShown();
+    if (fitted || counters) {
+        std::fputs("\n# state counters under the grid: statecounters=<0/1>;\n", out);
+        std::fprintf(out, "statecounters=%d;\n", counters ? 1 : 0);
+    }
+    bool descending = false;
+    const int32_t sortColumn = window_.shownSortColumn(descending);
+    if (sortColumn >= 0) {
+        std::fputs("\n# rows shown sorted: sortcolumn=<column>,<0 ascending/1 descending>;\n", out);
+        std::fprintf(out, "sortcolumn=%d,%d;\n", static_cast<int>(sortColumn), descending ? 1 : 0);
+    }
 }
 
 void LayoutFile::restoreTableConfig() {
@@ -254,10 +268,21 @@ bool LayoutFile::applyQueueFilterLine(const char* line) {
 }
 
 bool LayoutFile::applyViewOptionLine(const char* line) {
-    long long value = 0;
-    if (std::sscanf(line, "fitgrid=%lld;", &value) != 1 || !allFitInt32(&value, 1)) return false;
-    window_.setGridFitted(value != 0);
-    return true;
+    long long values[2] = {};
+    if (std::sscanf(line, "fitgrid=%lld;", &values[0]) == 1 && allFitInt32(values, 1)) {
+        window_.setGridFitted(values[0] != 0);
+        return true;
+    }
+    if (std::sscanf(line, "statecounters=%lld;", &values[0]) == 1 && allFitInt32(values, 1)) {
+        window_.setStateCountersShown(values[0] != 0);
+        return true;
+    }
+    if (std::sscanf(line, "sortcolumn=%lld,%lld;", &values[0], &values[1]) == 2 &&
+        allFitInt32(values, 2)) {
+        window_.setShownSort(static_cast<int32_t>(values[0]), values[1] != 0);
+        return true;
+    }
+    return false;
 }
 
 void LayoutFile::tellUser(const char* text) {

@@ -30,6 +30,13 @@ class LayoutWindow {
     // Whether the grid fills the window ("Fit grid to window", -fit).
     virtual bool isGridFitted() const = 0;
     virtual void setGridFitted(bool fitted) = 0;
+    // Whether the state counters strip shows under the grid.
+    virtual bool areStateCountersShown() const = 0;
+    virtual void setStateCountersShown(bool shown) = 0;
+    // The column the shown rows are sorted by (with the order), or -1 for the grid's own
+    // order. A column the grid does not have is ignored.
+    virtual int32_t shownSortColumn(bool& descending) const = 0;
+    virtual void setShownSort(int32_t column, bool descending) = 0;
 };
 
 // Saves the grid and window layout to BrevixTable.cfg in the working directory (moving an

@@ -97,10 +97,12 @@ TEST_F(GridFitTest, SaveRecordsTheFittedGridAndRestoreFitsIt) {
                          std::to_string(fitted.height()) + ";"),
               std::string::npos)
         << saved;
-    EXPECT_NE(saved.find("\nfitgrid=1;\n\n# End Of File\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nfitgrid=1;\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nstatecounters=1;\n\n# End Of File\n"), std::string::npos) << saved;
 
     auto restored = makeWindow({"-restore"});
     EXPECT_TRUE(restored->isGridFitted());
+    EXPECT_TRUE(restored->areStateCountersShown());
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ class FakeLayoutWindow final : public LayoutWindow {
     bool checked[3] = {false, false, false};
     std::string queueFilter;
     bool fitted = false;
+    bool counters = false;
+    int32_t sortColumn = -1;
+    bool sortDescending = false;
     std::vector<std::string> calls;
 
     GridView::PixelSize getMainWindowSize() const override { return size; }
@@ -41,5 +44,20 @@ class FakeLayoutWindow final : public LayoutWindow {
     void setGridFitted(bool state) override {
         calls.push_back(std::string("setGridFitted(") + (state ? "1" : "0") + ")");
         fitted = state;
+    }
+    bool areStateCountersShown() const override { return counters; }
+    void setStateCountersShown(bool shown) override {
+        calls.push_back(std::string("setStateCountersShown(") + (shown ? "1" : "0") + ")");
+        counters = shown;
+    }
+    int32_t shownSortColumn(bool& descending) const override {
+        descending = sortDescending;
+        return sortColumn;
+    }
+    void setShownSort(int32_t column, bool descending) override {
+        calls.push_back("setShownSort(" + std::to_string(column) + "," + (descending ? "1" : "0") +
+                        ")");
+        sortColumn = column;
+        sortDescending = descending;
     }
 };

@@ -88,6 +88,12 @@ class LayoutFileTest : public ::testing::Test {
         dir.write("BrevixTable.cfg", content);
         layout.restoreTableConfig();
     }
+    void resetViewOptions() {
+        window.fitted = false;
+        window.counters = false;
+        window.sortColumn = -1;
+        window.sortDescending = false;
+    }
     void clearCalls() {
         grid.clearCalls();
         window.calls.clear();
@@ -107,20 +113,64 @@ TEST_F(LayoutFileTest, FirstSaveWritesTheLayoutByteForByte) {
 
 TEST_F(LayoutFileTest, AFittedGridAddsItsLineBeforeTheEndAndComesBack) {
     window.fitted = true;
+    window.counters = true;  // as fitting turns them on
     layout.saveTableConfig();
 
     std::string expected = kSavedLayout;
     expected.insert(expected.rfind("\n# End Of File"),
-                    "\n# fit grid to window: fitgrid=<0/1>;\nfitgrid=1;\n");
+                    "\n# fit grid to window: fitgrid=<0/1>;\nfitgrid=1;\n"
+                    "\n# state counters under the grid: statecounters=<0/1>;\nstatecounters=1;\n");
     EXPECT_EQ(dir.read("BrevixTable.cfg"), expected);
 
     window.fitted = false;
     clearCalls();
     layout.restoreTableConfig();
     EXPECT_TRUE(window.fitted);
-    EXPECT_EQ(window.calls.back(), "setGridFitted(1)");
+    EXPECT_EQ(window.calls.back(), "setStateCountersShown(1)");
     restore("fitgrid=0;\n");
     EXPECT_FALSE(window.fitted);
+}
+
+TEST_F(LayoutFileTest, ViewOptionLinesAreWrittenOnlyWhenUsedAndComeBackInTheirOrder) {
+    struct Case {
+        bool fitted;
+        bool counters;
+        int32_t sortColumn;
+        bool descending;
+        std::string lines;
+    };
+    const std::string fit = "\n# fit grid to window: fitgrid=<0/1>;\nfitgrid=1;\n";
+    const std::string counters = "\n# state counters under the grid: statecounters=<0/1>;\n";
+    const std::string sort =
+        "\n# rows shown sorted: sortcolumn=<column>,<0 ascending/1 descending>;\n";
+    const Case cases[] = {
+        {false, true, -1, false, counters + "statecounters=1;\n"},
+        {true, false, -1, false, fit + counters + "statecounters=0;\n"},
+        {true, true, 3, true, fit + counters + "statecounters=1;\n" + sort + "sortcolumn=3,1;\n"},
+        {false, false, 0, false, sort + "sortcolumn=0,0;\n"},
+    };
+    for (const Case& c : cases) {
+        window.fitted = c.fitted;
+        window.counters = c.counters;
+        window.sortColumn = c.sortColumn;
+        window.sortDescending = c.descending;
+        layout.saveTableConfig();
+        std::string expected = kSavedLayout;
+        expected.insert(expected.rfind("\n# End Of File"), c.lines);
+        EXPECT_EQ(dir.read("BrevixTable.cfg"), expected) << c.lines;
+
+        resetViewOptions();
+        layout.restoreTableConfig();
+        EXPECT_EQ(window.fitted, c.fitted) << c.lines;
+        EXPECT_EQ(window.counters, c.counters) << c.lines;
+        EXPECT_EQ(window.sortColumn, c.sortColumn) << c.lines;
+        EXPECT_EQ(window.sortDescending, c.descending) << c.lines;
+        std::filesystem::remove(dir.path() / "BrevixTable.cfg");
+    }
+    resetViewOptions();
+    restore("sortcolumn=5000000000,1;\nstatecounters=x;\n");
+    EXPECT_EQ(window.sortColumn, -1);
+    EXPECT_FALSE(window.counters);
 }
 
 TEST_F(LayoutFileTest, ColumnLinesCutCaptionsAndPrintSignedAlignments) {

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <algorithm>
 
+#include "app/grid/bgr_colour.h"
+
 namespace {
 
 constexpr int32_t kColumnsAsCreated = 7;
@@ -26,12 +28,6 @@ const char* shownText(const char* text, int16_t alignmentCode) {
         while (*text == ' ') ++text;
     }
     return text;
-}
-
-// Colours are 0x00BBGGRR.
-QColor colourOf(uint32_t bgr) {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 }  // namespace
@@ -135,9 +131,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             return serverText_.toDisplay(
                 shownText(cell->text.c_str(), alignments_[index.column()]));
         case Qt::ForegroundRole:
-            return colourOf(cell->fore);
+            return colourOfBgr(cell->fore);
         case Qt::BackgroundRole:
-            return colourOf(cell->back);
+            return colourOfBgr(cell->back);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(alignmentOf(alignments_[index.column()]));
         default:

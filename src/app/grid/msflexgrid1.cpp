@@ -100,6 +100,7 @@ CMsflexgrid1::CMsflexgrid1(QWidget* parent)
     setItemDelegate(new CellDelegate(this));
 
     applyFont();
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &CMsflexgrid1::shownRowsChanged);
 
     // Whatever the event loop would paint while painting is suspended (an expose, a scroll)
     // could show a half-written row: the first wake-up of the loop holds all painting.
@@ -168,6 +169,7 @@ void CMsflexgrid1::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
 // Rows may have gone since the cells were collected; whatever moved with a removed row lies
 // in the area the view repaints for the removal anyway. Sorting again repaints everything.
 void CMsflexgrid1::repaintCells(const CellRegion& cells) {
+    emit shownRowsChanged();
     if (shownRows_->resortAfterChange(cells.left, cells.right)) return;
     const CellRegion shown = cells.within(shownRows_->rowCount(), shownRows_->columnCount());
     if (shown.empty()) return;
@@ -223,6 +225,26 @@ void CMsflexgrid1::setFitted(bool fitted) {
 void CMsflexgrid1::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     if (fitted_) widths_.fill(viewport()->width(), getColumnCount());
+}
+
+void CMsflexgrid1::setFooter(QWidget* footer, bool shown) {
+    footer_ = footer;
+    footer->setVisible(shown);
+    updateGeometries();
+}
+
+// The view sets its margins for the header; the footer takes its room below the rows.
+void CMsflexgrid1::updateGeometries() {
+    QTableView::updateGeometries();
+    if (footer_ == nullptr) return;
+    const QMargins margins = viewportMargins();
+    const int footerHeight = footer_->isHidden() ? 0 : footer_->sizeHint().height();
+    if (margins.bottom() != footerHeight)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), footerHeight);
+    if (footerHeight == 0) return;
+    const QRect rows = viewport()->geometry();
+    footer_->setGeometry(contentsRect().left(), rows.bottom() + 1, contentsRect().width(),
+                         footerHeight);
 }
 
 void CMsflexgrid1::flushPendingRepaints() {

@@ -92,6 +92,15 @@ class CMsflexgrid1 : public QTableView, public GridView {
     int shownSortColumn() const;
     Qt::SortOrder shownSortOrder() const;
 
+    // A one-line widget under the rows, inside the grid's frame (the state counters); the rows
+    // give it room while it is shown.
+    void setFooter(QWidget* footer, bool shown);
+
+  signals:
+    // What the grid shows changed: at most once a frame under a stream of changes, and when
+    // rows go.
+    void shownRowsChanged();
+
   protected:
     // Changed cells reach the screen through the repaint pacer, at most once a frame.
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -100,6 +109,7 @@ class CMsflexgrid1 : public QTableView, public GridView {
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
@@ -122,4 +132,5 @@ class CMsflexgrid1 : public QTableView, public GridView {
     float fontSize_;
     ColumnWidths widths_;
     FindBar* findBar_;
+    QWidget* footer_ = nullptr;
 };

@@ -1,0 +1,120 @@
+#include "app/grid/state_counters_strip.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QPainter>
+#include <QStringList>
+
+#include "app/grid/bgr_colour.h"
+#include "app/grid/msflexgrid1.h"
+#include "board/duration_text.h"
+
+namespace {
+constexpr int kChipPadding = 4;
+constexpr int kChipGap = 6;
+constexpr int kStripPadding = 4;
+const QString kDot = QStringLiteral(" \u00B7 ");
+}  // namespace
+
+StateCountersStrip::StateCountersStrip(CMsflexgrid1& grid, StateCounters& counters)
+    : QWidget(&grid),
+      grid_(grid),
+      counters_(counters),
+      action_(new QAction(QStringLiteral("State counters"), this)) {
+    setAccessibleName(QStringLiteral("state counters"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    action_->setCheckable(true);
+    connect(action_, &QAction::toggled, this, &StateCountersStrip::setShown);
+    connect(&grid, &CMsflexgrid1::shownRowsChanged, this, &StateCountersStrip::gridChanged);
+    grid.setFooter(this, false);
+}
+
+void StateCountersStrip::setShown(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    action_->setChecked(shown);
+    changed_ = true;
+    grid_.setFooter(this, shown);
+}
+
+void StateCountersStrip::followGridFit(bool fitted) {
+    if (fitted) {
+        shownBeforeFit_ = shown_;
+        setShown(true);
+    } else {
+        setShown(shownBeforeFit_);
+    }
+}
+
+QSize StateCountersStrip::sizeHint() const {
+    return {0, fontMetrics().height() + 2 * kStripPadding};
+}
+
+void StateCountersStrip::gridChanged() {
+    changed_ = true;
+    if (shown_) update();
+}
+
+QString StateCountersStrip::text() {
+    recountIfChanged();
+    QStringList parts;
+    for (const ShownChip& chip : chips_) parts << chip.text;
+    parts << totals_;
+    return parts.join(QStringLiteral(", "));
+}
+
+void StateCountersStrip::recountIfChanged() {
+    if (!changed_) return;
+    changed_ = false;
+    counters_.recount();
+    chips_.clear();
+    for (int at = 0; at < counters_.chipCount(); ++at)
+        chips_.push_back(shownChip(counters_.chip(at)));
+    totals_ = QStringLiteral("shown %1, all %2, logged out %3")
+                  .arg(counters_.shownAgents())
+                  .arg(counters_.allAgents())
+                  .arg(counters_.loggedOutAgents());
+    const QString description = text();
+    if (description == accessibleDescription()) return;
+    setAccessibleDescription(description);
+    setToolTip(description);
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+StateCountersStrip::ShownChip StateCountersStrip::shownChip(const StateCounters::Chip& chip) const {
+    char duration[16];
+    formatDuration(chip.longestSeconds, duration);
+    ShownChip shown;
+    shown.text = grid_.serverText().toDisplay(chip.title.c_str()) + QLatin1Char(' ') +
+                 QString::number(chip.count) + kDot + QString::fromLatin1(duration).trimmed();
+    if (counters_.coloured()) {
+        shown.fore = colourOfBgr(chip.colours.fore);
+        shown.back = colourOfBgr(chip.colours.back);
+    } else {
+        shown.fore = palette().color(QPalette::ButtonText);
+        shown.back = palette().color(QPalette::Button);
+    }
+    return shown;
+}
+
+void StateCountersStrip::paintEvent(QPaintEvent*) {
+    recountIfChanged();
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const int chipHeight = metrics.height() + kStripPadding;
+    const int top = (height() - chipHeight) / 2;
+    int x = kStripPadding;
+    for (const ShownChip& chip : chips_) {
+        const QRect box(x, top, metrics.horizontalAdvance(chip.text) + 2 * kChipPadding,
+                        chipHeight);
+        painter.fillRect(box, chip.back);
+        painter.setPen(chip.fore);
+        painter.drawText(box, Qt::AlignCenter, chip.text);
+        x = box.right() + 1 + kChipGap;
+    }
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRect(x, top, width() - x, chipHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     totals_);
+}

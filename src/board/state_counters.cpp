@@ -1,0 +1,65 @@
+#include "board/state_counters.h"
+
+#include <algorithm>
+
+#include "board/agent_columns.h"
+#include "board/duration_text.h"
+
+namespace {
+// Orders a row whose id the table does not hold (it cannot happen) after every agent.
+constexpr int32_t kNotInTable = AgentTable::kCapacity;
+}  // namespace
+
+void StateCounters::recount() {
+    chipCount_ = 0;
+    coloured_ = settings_.colors != 0;
+    shown_ = std::max(rows_.rowcount() - 1, 0);
+    for (int32_t row = 1; row < rows_.rowcount(); ++row) countRow(row);
+    putChipsInTableOrder();
+    loggedOut_ = 0;
+    for (int32_t index = 0; index < table_.count(); ++index) {
+        if (table_.record(index).loggedout == 1) ++loggedOut_;
+    }
+}
+
+void StateCounters::countRow(int32_t row) {
+    const char* id = grid_.getCellText(row, kColumnId);
+    const char* mode = grid_.getCellText(row, kColumnMode);
+    if (id == nullptr || mode == nullptr) return;
+    const int32_t index = table_.findAgent(id);
+    Chip& chip = chipFor(mode, index >= 0 ? index : kNotInTable);
+    ++chip.count;
+    int64_t seconds = 0;
+    const char* duration = grid_.getCellText(row, kColumnDuration);
+    if (duration != nullptr && readDuration(duration, seconds))
+        chip.longestSeconds = std::max(chip.longestSeconds, seconds);
+}
+
+StateCounters::Chip& StateCounters::chipFor(const char* title, int32_t index) {
+    for (int at = 0; at < chipCount_; ++at) {
+        Chip& chip = chips_[at];
+        if (chip.title == title) {
+            chip.firstIndex = std::min(chip.firstIndex, index);
+            return chip;
+        }
+    }
+    if (chipCount_ == kMaxChips) {
+        Chip& more = chips_[kMaxChips - 1];
+        if (!(more.title == kMoreTitle)) {
+            more.title.assign(kMoreTitle);
+            more.colours = ColourPair{};
+        }
+        return more;
+    }
+    Chip& chip = chips_[chipCount_++];
+    chip = Chip{};
+    chip.title.assign(title);
+    if (index != kNotInTable) chip.colours = renderer_.modeColours(table_.record(index));
+    chip.firstIndex = index;
+    return chip;
+}
+
+void StateCounters::putChipsInTableOrder() {
+    std::stable_sort(chips_, chips_ + chipCount_,
+                     [](const Chip& a, const Chip& b) { return a.firstIndex < b.firstIndex; });
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/grid/grid_view.h"
+#include "board/agent_table.h"
+#include "board/row_placement.h"
+#include "board/row_renderer.h"
+#include "settings/board_settings.h"
+#include "settings/colour_tables.h"
+#include "settings/fixed_text.h"
+
+// The figures of the state counters strip: for each mode title among the agents the grid
+// shows, how many are in it and the longest time one has been, in the order the agent table
+// first holds the title; then how many agents are shown, known and logged out. The figures
+// are read from the grid as it stands, so they always agree with what it shows.
+class StateCounters {
+  public:
+    // Titles beyond this many (only odd texts from the server make that many) share the
+    // last chip, titled kMoreTitle.
+    static constexpr int kMaxChips = 24;
+    static constexpr const char* kMoreTitle = "other";
+
+    struct Chip {
+        FixedText<15> title;
+        int32_t count = 0;
+        int64_t longestSeconds = 0;  // of the durations shown; 0 when none reads as one
+        ColourPair colours{};        // the mode's own pair when -colors is on
+        int32_t firstIndex = 0;      // the lowest agent table index in the chip, for the order
+    };
+
+    StateCounters(const GridView& grid, const AgentTable& table, const RowPlacement& rows,
+                  const RowRenderer& renderer, const BoardSettings& settings)
+        : grid_(grid), table_(table), rows_(rows), renderer_(renderer), settings_(settings) {}
+
+    // Counts afresh from the grid's rows and the agent table.
+    void recount();
+
+    int chipCount() const { return chipCount_; }
+    const Chip& chip(int index) const { return chips_[index]; }
+    bool coloured() const { return coloured_; }
+    int32_t shownAgents() const { return shown_; }
+    int32_t allAgents() const { return table_.count(); }
+    int32_t loggedOutAgents() const { return loggedOut_; }
+
+  private:
+    void countRow(int32_t row);
+    Chip& chipFor(const char* title, int32_t index);
+    void putChipsInTableOrder();
+
+    const GridView& grid_;
+    const AgentTable& table_;
+    const RowPlacement& rows_;
+    const RowRenderer& renderer_;
+    const BoardSettings& settings_;
+
+    Chip chips_[kMaxChips];
+    int chipCount_ = 0;
+    bool coloured_ = false;
+    int32_t shown_ = 0;
+    int32_t loggedOut_ = 0;
+};

@@ -1,0 +1,122 @@
+// The state counters strip in the real main window: where it shows, what it says and how
+// the context menu, the fitted grid and the layout file turn it on and off.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QTest>
+#include <string>
+
+#include "app/control_ids.h"
+#include "app/dialog_template.h"
+#include "app/grid/msflexgrid1.h"
+#include "app/grid/state_counters_strip.h"
+#include "board/agent_columns.h"
+#include "window_fixture.h"
+
+namespace {
+
+class StateCountersWindowTest : public WindowTest {
+  protected:
+    static CMsflexgrid1& gridOf(CBrevixDlg& window) {
+        return *findControl<CMsflexgrid1>(window, kIdGrid);
+    }
+    static StateCountersStrip& stripOf(CBrevixDlg& window) {
+        return *gridOf(window).findChild<StateCountersStrip*>();
+    }
+    static QAction* action(CBrevixDlg& window, const char* text) {
+        for (QAction* item : window.actions())
+            if (item->text() == QLatin1String(text)) return item;
+        return nullptr;
+    }
+    void receive(CBrevixDlg& window, const char* body) {
+        BoardCore& core = window.core();
+        const int32_t index = core.table.update_agentTbl(body);
+        ASSERT_GE(index, 0) << body;
+        core.rows.placeAgentRow(core.table.record(index));
+    }
+    static QString readerText(QWidget& widget) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&widget);
+        return reader->text(QAccessible::Name) + QLatin1String(": ") +
+               reader->text(QAccessible::Description);
+    }
+};
+
+TEST_F(StateCountersWindowTest, ContextItemShowsTheStripUnderTheRowsWithChipsAndTotals) {
+    auto window = makeWindow({"-colors"});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    CMsflexgrid1& grid = gridOf(*window);
+    StateCountersStrip& strip = stripOf(*window);
+    EXPECT_FALSE(strip.isVisible());
+    const int rowsHeightBefore = grid.viewport()->height();
+
+    clock.now = 1000;
+    receive(*window, "7001,Ann Lee,ACD,2001,0,0,ACD,Q1");
+    receive(*window, "7002,Bob Ray,LOGGEDOUT,2002,0,0,IDLE,Q1");
+    clock.now = 1100;
+    receive(*window, "7003,Cy Dow,ACD,2003,0,0,ACD,Q1");
+    clock.now = 1845;
+    window->core().rows.refreshAgentRows();
+
+    QAction* item = action(*window, "State counters");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    grid.flushPendingRepaints();
+    QTest::qWait(50);
+    EXPECT_TRUE(strip.isVisible());
+    EXPECT_EQ(grid.viewport()->height(), rowsHeightBefore - strip.height());
+    EXPECT_EQ(strip.geometry().top(), grid.viewport()->geometry().bottom() + 1);
+    EXPECT_EQ(strip.text(), QString::fromUtf8("ACD 2 \u00B7 0:14:05, LOGGEDOUT 1 \u00B7 0:14:05, "
+                                              "shown 3, all 3, logged out 1"));
+    EXPECT_EQ(readerText(strip), "state counters: " + strip.text());
+
+    // Every placement counts again; the strip shows the count once it is painted. The times
+    // are the ones the grid shows, which advance at each refresh.
+    clock.now = 1900;
+    receive(*window, "7003,Cy Dow,READY,2003,0,0,IDLE,Q1");
+    grid.flushPendingRepaints();
+    QTest::qWait(50);
+    EXPECT_TRUE(readerText(strip).startsWith("state counters: ACD 1 \u00B7 0:14:05, "));
+    EXPECT_TRUE(readerText(strip).contains("READY 1 \u00B7 0:00:00"))
+        << readerText(strip).toStdString();
+
+    item->trigger();
+    EXPECT_FALSE(strip.isVisible());
+    EXPECT_EQ(grid.viewport()->height(), rowsHeightBefore);
+}
+
+TEST_F(StateCountersWindowTest, AFittedGridShowsThemAndUnfittingBringsBackTheChoice) {
+    auto window = makeWindow({"-fit"});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(window->areStateCountersShown());
+    EXPECT_TRUE(stripOf(*window).isVisible());
+    window->setStateCountersShown(false);
+    EXPECT_FALSE(action(*window, "State counters")->isChecked());
+    window->setGridFitted(false);
+    EXPECT_FALSE(window->areStateCountersShown());
+    window->setGridFitted(true);
+    EXPECT_TRUE(window->areStateCountersShown());
+    window->setGridFitted(false);
+    EXPECT_FALSE(window->areStateCountersShown());
+}
+
+TEST_F(StateCountersWindowTest, SaveAndRestoreKeepTheStripAndTheSortedColumn) {
+    auto window = makeWindow();
+    window->setStateCountersShown(true);
+    window->setShownSort(kColumnDuration, true);
+    window->core().layout.saveTableConfig();
+    const std::string saved = workDir.read("BrevixTable.cfg");
+    EXPECT_NE(saved.find("\nstatecounters=1;\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nsortcolumn=3,1;\n"), std::string::npos) << saved;
+
+    auto restored = makeWindow({"-restore"});
+    EXPECT_TRUE(restored->areStateCountersShown());
+    EXPECT_EQ(gridOf(*restored).shownSortColumn(), kColumnDuration);
+    EXPECT_EQ(gridOf(*restored).shownSortOrder(), Qt::DescendingOrder);
+    restored->setShownSort(7, false);  // no such column: nothing changes
+    EXPECT_EQ(gridOf(*restored).shownSortColumn(), kColumnDuration);
+}
+
+}  // namespace
