@@ -40,12 +40,16 @@ void RowRenderer::drawAgentRow(const AgentRecord& record, int32_t row, int write
     }
     grid_.setCellText(row, kColumnExtension, record.extension.c_str());
     grid_.setCellText(row, kColumnQueues, record.queues.c_str());
+    grid_.setCellHeldSince(row, kColumnDuration, countsHeldTime(record) ? record.heldtime : 0);
     if (saveRedraw) grid_.setRedraw(true);
 }
 
+bool RowRenderer::countsHeldTime(const AgentRecord& record) const {
+    return record.heldtime != 0 && settings_.showHeldTime;
+}
+
 int64_t RowRenderer::durationOf(const AgentRecord& record) const {
-    const uint32_t start =
-        record.heldtime != 0 && settings_.showHeldTime ? record.heldtime : record.modetime;
+    const uint32_t start = countsHeldTime(record) ? record.heldtime : record.modetime;
     return clock_.nowSeconds() - static_cast<int64_t>(start);
 }
 

@@ -22,6 +22,8 @@ class RowRenderer {
     ColourPair modeColours(const AgentRecord& record) const;
 
   private:
+    // With "Show held time" on, a held agent's duration runs from the start of the hold.
+    bool countsHeldTime(const AgentRecord& record) const;
     int64_t durationOf(const AgentRecord& record) const;
     void drawColouredCells(const AgentRecord& record, int32_t row, int64_t duration,
                            const char* durationText);

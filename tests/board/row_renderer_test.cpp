@@ -212,6 +212,9 @@ TEST_F(RowRendererTest, ShowsTheTimeOnHoldOnlyWhenAskedAndHeld) {
         rig.renderer.drawAgentRow(agent, 1, 1);
         EXPECT_EQ(c.text, grid.text(1, 3));
         EXPECT_EQ(c.colours.fore, cellColours(1, 3).fore) << c.text;
+        // The grid marks a duration that counts the hold, and only that one.
+        const bool countsHold = c.showHeldTime == 1 && c.heldFor != 0;
+        EXPECT_EQ(grid.cells[1][3].heldSince, countsHold ? agent.heldtime : 0u) << c.text;
     }
 }
 

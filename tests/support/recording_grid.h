@@ -14,6 +14,7 @@ class RecordingGrid final : public GridView {
         std::string text;
         uint32_t fore = 0x000000;
         uint32_t back = 0xFFFFFF;
+        uint32_t heldSince = 0;
     };
 
     std::vector<std::string> calls;
@@ -109,6 +110,12 @@ class RecordingGrid final : public GridView {
                         text + ")");
         if (!validCell(row, column)) return false;
         cells[row][column].text = std::string(text).substr(0, kCellTextCapacity);
+        return true;
+    }
+    // Kept out of `calls`: the sequences tests check are those of the text and colour calls.
+    bool setCellHeldSince(int32_t row, int32_t column, uint32_t since) override {
+        if (!validCell(row, column)) return false;
+        cells[row][column].heldSince = since;
         return true;
     }
     bool removeRow(int32_t row) override {

@@ -22,6 +22,7 @@ class CellStore {
         FixedText<GridView::kCellTextCapacity> text;
         uint32_t fore = kDefaultFore;
         uint32_t back = kDefaultBack;
+        uint32_t heldSince = 0;  // see GridView::setCellHeldSince
     };
 
     CellStore(int32_t rows, int32_t columns);

@@ -1,6 +1,8 @@
 #include "app/grid/grid_model.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QFont>
 #include <algorithm>
 
 #include "app/grid/bgr_colour.h"
@@ -30,6 +32,18 @@ const char* shownText(const char* text, int16_t alignmentCode) {
     return text;
 }
 
+// Only the style is set: the view's own font fills in the rest.
+QFont italicFont() {
+    QFont font;
+    font.setItalic(true);
+    return font;
+}
+
+QString heldSinceText(uint32_t since) {
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(since));
+    return QStringLiteral("on hold since ") + start.toString(QStringLiteral("hh:mm:ss"));
+}
+
 }  // namespace
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), store_(1, kColumnsAsCreated) {
@@ -46,6 +60,15 @@ bool GridModel::setForeColour(int32_t row, int32_t column, uint32_t colour) {
 
 bool GridModel::setBackColour(int32_t row, int32_t column, uint32_t colour) {
     return changeCell(row, column, [colour](CellStore::Cell& cell) { cell.back = colour; });
+}
+
+// Most rows are drawn again without a change of hold: only a change is announced.
+bool GridModel::setHeldSince(int32_t row, int32_t column, uint32_t since) {
+    const CellStore::Cell* cell = store_.cell(row, column);
+    if (cell == nullptr) return false;
+    if (cell->heldSince == since) return true;
+    return changeCell(row, column,
+                      [since](CellStore::Cell& changed) { changed.heldSince = since; });
 }
 
 bool GridModel::setRowCount(int32_t rows) {
@@ -136,6 +159,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             return colourOfBgr(cell->back);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(alignmentOf(alignments_[index.column()]));
+        case Qt::FontRole:
+            return cell->heldSince != 0 ? QVariant(italicFont()) : QVariant();
+        case Qt::ToolTipRole:
+            return cell->heldSince != 0 ? QVariant(heldSinceText(cell->heldSince)) : QVariant();
         default:
             return {};
     }

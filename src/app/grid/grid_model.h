@@ -31,6 +31,7 @@ class GridModel final : public QAbstractTableModel {
     bool setText(int32_t row, int32_t column, const char* text);
     bool setForeColour(int32_t row, int32_t column, uint32_t colour);
     bool setBackColour(int32_t row, int32_t column, uint32_t colour);
+    bool setHeldSince(int32_t row, int32_t column, uint32_t since);
     bool setRowCount(int32_t rows);
     bool setColumnCount(int32_t columns);
     bool removeRow(int32_t row);

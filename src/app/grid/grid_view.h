@@ -46,6 +46,11 @@ class GridView {
     virtual const char* getCellText(int32_t row, int32_t column) const = 0;
     virtual bool setCellText(int32_t row, int32_t column, const char* text) = 0;
 
+    // A duration cell that counts the time on hold: it is shown in italics, with the time the
+    // hold began as its tooltip. `since` is that time (seconds since 1970 UTC, the low 32
+    // bits); 0 marks the cell as an ordinary one again.
+    virtual bool setCellHeldSince(int32_t row, int32_t column, uint32_t since) = 0;
+
     // The rows below move up by one with their text and colours. Row 0 cannot be removed.
     virtual bool removeRow(int32_t row) = 0;
 

@@ -322,6 +322,10 @@ bool CMsflexgrid1::setCellText(int32_t row, int32_t column, const char* text) {
     return true;
 }
 
+bool CMsflexgrid1::setCellHeldSince(int32_t row, int32_t column, uint32_t since) {
+    return model_->setHeldSince(row, column, since);
+}
+
 bool CMsflexgrid1::removeRow(int32_t row) {
     holdPaintingWhileSuspended();
     return model_->removeRow(row);
@@ -373,12 +377,17 @@ void CMsflexgrid1::keepColumnWhole(int32_t column) {
 bool CMsflexgrid1::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString text = cutShortTextAt(help->pos());
+    const QString text = toolTipAt(help->pos());
     if (text.isEmpty())
         QToolTip::hideText();
     else
         QToolTip::showText(help->globalPos(), text, viewport(), visualRect(indexAt(help->pos())));
     return true;
+}
+
+QString CMsflexgrid1::toolTipAt(const QPoint& at) const {
+    const QString held = indexAt(at).data(Qt::ToolTipRole).toString();
+    return held.isEmpty() ? cutShortTextAt(at) : held;
 }
 
 QString CMsflexgrid1::cutShortTextAt(const QPoint& at) const {

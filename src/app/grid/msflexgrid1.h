@@ -52,6 +52,7 @@ class CMsflexgrid1 : public QTableView, public GridView {
     const char* getCellText(int32_t row, int32_t column) const override;
     bool setCellText(int32_t row, int32_t column, const char* text) override;
 
+    bool setCellHeldSince(int32_t row, int32_t column, uint32_t since) override;
     bool removeRow(int32_t row) override;
 
     float getFontSize() const override;
@@ -81,8 +82,10 @@ class CMsflexgrid1 : public QTableView, public GridView {
     // The column whose texts are never cut short: it is kept as wide as its longest text.
     void keepColumnWhole(int32_t column);
     // The whole text of the cell at `at` (viewport pixels) when the cell shows it cut short;
-    // empty otherwise. It is the cell's tooltip.
+    // empty otherwise.
     QString cutShortTextAt(const QPoint& at) const;
+    // The cell's tooltip: when it counts time on hold since when, else its cut-short text.
+    QString toolTipAt(const QPoint& at) const;
 
     // The order of the rows as shown (a click on a column's header steps it): sorted by one
     // column or, with SortedRows::kUnsorted, in the grid's own order. The grid's rows as the

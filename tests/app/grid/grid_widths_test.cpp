@@ -1,8 +1,10 @@
+#include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <cmath>
+#include <ctime>
 
 #include "grid_fixture.h"
 
@@ -84,6 +86,27 @@ TEST_F(GridWidthsTest, ACellCutShortShowsItsWholeTextAsATooltip) {
     grid->setCellText(2, 1, "Ann");
     EXPECT_EQ(tooltipShownFor(1, 1), QString::fromLatin1(longName));
     EXPECT_EQ(grid->cutShortTextAt(middleOf(2, 1)), QString());
+}
+
+TEST_F(GridWidthsTest, ADurationCountingAHoldIsItalicWithTheStartOfTheHoldAsItsTooltip) {
+    fillRows(3);
+    show();
+    const uint32_t since = 1700000000;
+    grid->setCellHeldSince(1, kDuration, since);
+    const QModelIndex held = grid->model()->index(0, kDuration);
+    const QModelIndex other = grid->model()->index(1, kDuration);
+    EXPECT_TRUE(held.data(Qt::FontRole).value<QFont>().italic());
+    EXPECT_FALSE(other.data(Qt::FontRole).value<QFont>().italic());
+
+    const std::time_t start = since;
+    char expected[32];
+    std::strftime(expected, sizeof expected, "on hold since %H:%M:%S", std::localtime(&start));
+    EXPECT_EQ(tooltipShownFor(1, kDuration), QString::fromLatin1(expected));
+    EXPECT_EQ(grid->toolTipAt(middleOf(2, kDuration)), QString());
+
+    grid->setCellHeldSince(1, kDuration, 0);
+    EXPECT_FALSE(held.data(Qt::FontRole).value<QFont>().italic());
+    EXPECT_EQ(grid->toolTipAt(middleOf(1, kDuration)), QString());
 }
 
 }  // namespace
