@@ -1,0 +1,82 @@
+// A full board sorted by duration through the real main window while agent messages keep
+// coming: the view stays sorted and the program still finds and updates each agent's row.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTest>
+#include <string>
+
+#include "app/control_ids.h"
+#include "app/dialog_template.h"
+#include "app/grid/msflexgrid1.h"
+#include "board/agent_columns.h"
+#include "board/duration_text.h"
+#include "window_fixture.h"
+
+namespace {
+
+using SortedBoard = WindowTest;
+
+constexpr int kAgents = 400;
+const char* const kModes[] = {"READY", "ACD", "ACW-IB", "AUX7", "NOTREADY"};
+
+std::string agentMessage(int agent, int step) {
+    const std::string id = std::to_string(7000 + agent);
+    return id + ",Agent " + id + "," + kModes[(agent + step) % 5] + ",2" + id + ",0,0,IDLE,Q1";
+}
+
+TEST_F(SortedBoard, HeaderClicksSortFourHundredRowsByDurationWhilePlacementKeepsUpdatingThem) {
+    auto window = makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    BoardCore& core = window->core();
+    auto receive = [&core](const std::string& body) {
+        const int32_t index = core.table.update_agentTbl(body.c_str());
+        ASSERT_GE(index, 0) << body;
+        core.rows.placeAgentRow(core.table.record(index));
+    };
+    for (int agent = 0; agent < kAgents; ++agent) {
+        clock.now = 1000 + agent;
+        receive(agentMessage(agent, 0));
+    }
+    auto* grid = findControl<CMsflexgrid1>(*window, kIdGrid);
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint durationCaption(header->sectionViewportPosition(kColumnDuration) + 5,
+                                 header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, durationCaption);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, durationCaption);
+    ASSERT_EQ(grid->shownSortOrder(), Qt::DescendingOrder);
+
+    // Every seventh agent changes mode at each step while the clock moves on.
+    for (int step = 1; step <= 20; ++step) {
+        clock.now = 2000 + 30 * step;
+        for (int agent = step % 7; agent < kAgents; agent += 7) receive(agentMessage(agent, step));
+        core.rows.refreshAgentRows();
+        QTest::qWait(5);
+    }
+    QTest::qWait(60);  // longer than a frame: the view sorts again when it repaints
+
+    ASSERT_EQ(core.rows.rowcount(), kAgents + 1);
+    int64_t previous = INT64_MAX;
+    for (int shown = 0; shown < kAgents; ++shown) {
+        const std::string id =
+            grid->model()->index(shown, kColumnId).data().toString().toStdString();
+        const std::string duration =
+            grid->model()->index(shown, kColumnDuration).data().toString().toStdString();
+        int64_t seconds = 0;
+        ASSERT_TRUE(readDuration(duration.c_str(), seconds)) << duration;
+        EXPECT_LE(seconds, previous) << "row " << shown << " is out of order";
+        previous = seconds;
+        // The row shows this agent's own last state.
+        const AgentRecord& record = core.table.record(core.table.findAgent(id.c_str()));
+        EXPECT_EQ(grid->model()->index(shown, kColumnMode).data().toString().toStdString(),
+                  record.mode.c_str())
+            << id;
+        EXPECT_EQ(seconds, clock.now - record.modetime) << id;
+    }
+    // The program's own rows are still in arrival order.
+    EXPECT_STREQ(grid->getCellText(1, kColumnId), "7000");
+    EXPECT_STREQ(grid->getCellText(kAgents, kColumnId), "7399");
+}
+
+}  // namespace
