@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The main job: builds Brevix, starts the bundled Tavrel simulator on 127.0.0.1 with about
-# sixty agents, and runs the board against it with colours on and Start already pressed.
-# The simulator stops when the board is closed. Without a display the same runs under Xvfb
-# for a few seconds and leaves a screenshot of the live board.
+# The main job: builds Brevix, starts the bundled Tavrel simulator on 127.0.0.1 with four
+# hundred agents, and runs the board against it with colours on, the grid fitted to the
+# window with its state counters, the rows sorted by duration (longest first) and Start
+# already pressed. The simulator stops when the board is closed. Without a display the same
+# runs maximised on a 1920x1080 Xvfb screen under openbox for a few seconds and leaves a
+# screenshot of the live board.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,17 +18,24 @@ cmake --build "$build" -j"$(nproc)" --target brevix tavrel-sim
 work=$root/build/demo
 mkdir -p "$work"
 cp docs/sample/Brevix.ini "$work/"
+# The demo's layout sorts the rows by duration, longest first; a layout saved in the demo
+# (the Save button) is kept.
+if [ ! -e "$work/BrevixTable.cfg" ]; then
+  printf '%s\n' '# rows shown sorted: sortcolumn=<column>,<0 ascending/1 descending>;' \
+    'sortcolumn=3,1;' '' '# End Of File' >"$work/BrevixTable.cfg"
+fi
+agents=400
 
-sim_pid="" board_pid="" xvfb_pid=""
+sim_pid="" board_pid="" xvfb_pid="" wm_pid=""
 stop() {
-  for pid in $board_pid $sim_pid $xvfb_pid; do
+  for pid in $board_pid $wm_pid $sim_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
 }
 trap stop EXIT
 
-"$build/tools/tavrel-sim/tavrel-sim" --host 127.0.0.1 --port 0 --agents 60 --rate 25 \
+"$build/tools/tavrel-sim/tavrel-sim" --host 127.0.0.1 --port 0 --agents "$agents" --rate 100 \
   >"$work/tavrel-sim.out" 2>"$work/tavrel-sim.err" &
 sim_pid=$!
 port=""
@@ -37,9 +46,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$port" ] || { echo "tavrel-sim did not start" >&2; exit 1; }
-echo "tavrel-sim: 60 agents on 127.0.0.1:$port"
+echo "tavrel-sim: $agents agents on 127.0.0.1:$port"
 
-board=("$build/src/app/brevix" -host127.0.0.1 "-port$port" -colors)
+board=("$build/src/app/brevix" -host127.0.0.1 "-port$port" -colors -fit -restore)
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "brevix: close the window (Exit) to end the demo"
@@ -47,23 +56,33 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exit 0
 fi
 
-# No display: a private X server, a few seconds of live traffic, then a picture.
+# No display: a private X server with a window manager, the board maximised, a few seconds of
+# live traffic, then a picture.
 display=90
 while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
   display=$((display + 1))
 done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do
   [ -e "/tmp/.X11-unix/X${display}" ] && break
   sleep 0.1
 done
 
+DISPLAY=":$display" openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
 (cd "$work" && DISPLAY=":$display" BREVIX_PRESS_START=1 exec "${board[@]}") \
   >"$work/brevix.log" 2>&1 &
 board_pid=$!
-sleep 8
-window=$(DISPLAY=":$display" xwininfo -root -tree | awk '/"Brevix v1.0.0.1/ {print $1; exit}')
+window=""
+for _ in $(seq 50); do
+  window=$(DISPLAY=":$display" xwininfo -root -tree | awk '/"Brevix v1.0.0.1/ {print $1; exit}')
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] && DISPLAY=":$display" wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+seconds=${BREVIX_DEMO_SECONDS:-10}
+sleep "$seconds"
 picture=$work/board-live.png
-DISPLAY=":$display" import -window "${window:-root}" "$picture"
-echo "brevix ran under Xvfb for 8 s against tavrel-sim; the live board: $picture"
+DISPLAY=":$display" import -window root "$picture"
+echo "brevix ran maximised under Xvfb for $seconds s against tavrel-sim; the live board: $picture"

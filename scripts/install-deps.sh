@@ -9,7 +9,7 @@ packages=(
   libgtest-dev googletest
   clang clang-format libclang-rt-14-dev git
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-wine
-  locales qt6-qpa-plugins openbox
+  locales qt6-qpa-plugins openbox wmctrl
 )
 
 missing=()

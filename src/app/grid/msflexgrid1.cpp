@@ -243,8 +243,7 @@ void CMsflexgrid1::updateGeometries() {
         setViewportMargins(margins.left(), margins.top(), margins.right(), footerHeight);
     if (footerHeight == 0) return;
     const QRect rows = viewport()->geometry();
-    footer_->setGeometry(contentsRect().left(), rows.bottom() + 1, contentsRect().width(),
-                         footerHeight);
+    footer_->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), footerHeight);
 }
 
 void CMsflexgrid1::flushPendingRepaints() {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 
 #include "app/grid/bgr_colour.h"
 #include "app/grid/msflexgrid1.h"
@@ -11,7 +12,7 @@
 
 namespace {
 constexpr int kChipPadding = 4;
-constexpr int kChipGap = 6;
+constexpr int kChipGap = 5;
 constexpr int kStripPadding = 4;
 const QString kDot = QStringLiteral(" \u00B7 ");
 }  // namespace
@@ -99,22 +100,37 @@ StateCountersStrip::ShownChip StateCountersStrip::shownChip(const StateCounters:
     return shown;
 }
 
+// The totals keep their place at the right end; chips that find no room before them give
+// way to an ellipsis (the tooltip and the screen reader have them all).
 void StateCountersStrip::paintEvent(QPaintEvent*) {
     recountIfChanged();
     QPainter painter(this);
     const QFontMetrics metrics = fontMetrics();
     const int chipHeight = metrics.height() + kStripPadding;
     const int top = (height() - chipHeight) / 2;
+    const int totalsWidth = metrics.horizontalAdvance(totals_);
+    const int totalsLeft = std::max(kStripPadding, width() - kStripPadding - totalsWidth);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRect(totalsLeft, top, totalsWidth, chipHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, totals_);
+
+    const QString ellipsis(QChar(0x2026));
+    const int roomForEllipsis = metrics.horizontalAdvance(ellipsis) + kChipGap;
     int x = kStripPadding;
-    for (const ShownChip& chip : chips_) {
-        const QRect box(x, top, metrics.horizontalAdvance(chip.text) + 2 * kChipPadding,
-                        chipHeight);
+    for (std::size_t at = 0; at < chips_.size(); ++at) {
+        const ShownChip& chip = chips_[at];
+        const int chipWidth = metrics.horizontalAdvance(chip.text) + 2 * kChipPadding;
+        const bool last = at + 1 == chips_.size();
+        if (x + chipWidth + (last ? 0 : roomForEllipsis) > totalsLeft - kChipGap) {
+            painter.drawText(QRect(x, top, roomForEllipsis, chipHeight), Qt::AlignVCenter,
+                             ellipsis);
+            break;
+        }
+        const QRect box(x, top, chipWidth, chipHeight);
         painter.fillRect(box, chip.back);
         painter.setPen(chip.fore);
         painter.drawText(box, Qt::AlignCenter, chip.text);
+        painter.setPen(palette().color(QPalette::WindowText));
         x = box.right() + 1 + kChipGap;
     }
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRect(x, top, width() - x, chipHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     totals_);
 }
