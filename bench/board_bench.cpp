@@ -4,6 +4,7 @@
 //     states, logged-out agents hidden so rows also come and go. Measured without painting
 //     and with the grid painting after every 100 messages.
 // (2) Milliseconds per full refresh of 400 visible agents, alone and with the repaint.
+// (3) Both again with the rows shown sorted by Duration, then also with the state counters.
 // Times are CPU time of the window thread. Prints figures only; the aims are 100,000
 // messages/s and under 3 ms per refresh.
 
@@ -17,12 +18,14 @@
 #include <vector>
 
 #include "app/grid/msflexgrid1.h"
+#include "app/grid/state_counters_strip.h"
 #include "board/agent_columns.h"
 #include "board/agent_message.h"
 #include "board/agent_table.h"
 #include "board/duration_text.h"
 #include "board/row_placement.h"
 #include "board/row_renderer.h"
+#include "board/state_counters.h"
 #include "settings/board_settings.h"
 #include "settings/clock.h"
 #include "settings/colour_tables.h"
@@ -83,6 +86,7 @@ struct Board {
     RowRenderer renderer{grid, settings, tables, clock};
     NoQueueFilter queueFilter;
     RowPlacement placement{grid, table, renderer, settings, queueFilter};
+    StateCounters counters{grid, table, placement, renderer, settings};
 };
 
 // A mode with the extension states an agent in it is seen with.
@@ -199,5 +203,13 @@ int main(int argc, char** argv) {
     measureMessages(board, messages, true, "sorted, messages, painted every 100:");
     board.settings.hideLoggedOut = 0;
     measureRefresh(board, true, "sorted, full refresh with repaint:");
+
+    // And with the state counters under the rows, which count again when they are painted.
+    StateCountersStrip counters(shown.grid(), board.counters);
+    counters.setShown(true);
+    board.settings.hideLoggedOut = 1;
+    measureMessages(board, messages, true, "sorted+counters, messages, painted/100:");
+    board.settings.hideLoggedOut = 0;
+    measureRefresh(board, true, "sorted+counters, full refresh w/ repaint:");
     return 0;
 }

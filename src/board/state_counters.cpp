@@ -1,6 +1,7 @@
 #include "board/state_counters.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "board/agent_columns.h"
 #include "board/duration_text.h"
@@ -14,7 +15,8 @@ void StateCounters::recount() {
     chipCount_ = 0;
     coloured_ = settings_.colors != 0;
     shown_ = std::max(rows_.rowcount() - 1, 0);
-    for (int32_t row = 1; row < rows_.rowcount(); ++row) countRow(row);
+    int32_t nextIndex = 0;
+    for (int32_t row = 1; row < rows_.rowcount(); ++row) nextIndex = countRow(row, nextIndex) + 1;
     putChipsInTableOrder();
     loggedOut_ = 0;
     for (int32_t index = 0; index < table_.count(); ++index) {
@@ -22,17 +24,27 @@ void StateCounters::recount() {
     }
 }
 
-void StateCounters::countRow(int32_t row) {
+int32_t StateCounters::countRow(int32_t row, int32_t likelyIndex) {
     const char* id = grid_.getCellText(row, kColumnId);
     const char* mode = grid_.getCellText(row, kColumnMode);
-    if (id == nullptr || mode == nullptr) return;
-    const int32_t index = table_.findAgent(id);
+    if (id == nullptr || mode == nullptr) return likelyIndex;
+    const int32_t index = tableIndexOf(id, likelyIndex);
     Chip& chip = chipFor(mode, index >= 0 ? index : kNotInTable);
     ++chip.count;
     int64_t seconds = 0;
     const char* duration = grid_.getCellText(row, kColumnDuration);
     if (duration != nullptr && readDuration(duration, seconds))
         chip.longestSeconds = std::max(chip.longestSeconds, seconds);
+    return index >= 0 ? index : likelyIndex;
+}
+
+// Rows mostly follow the table's order, so the record after the last row's is tried first:
+// a search of the table for every row would cost more than the rest of the count.
+int32_t StateCounters::tableIndexOf(const char* id, int32_t likelyIndex) const {
+    if (likelyIndex < table_.count() &&
+        std::strcmp(table_.record(likelyIndex).agentid.c_str(), id) == 0)
+        return likelyIndex;
+    return table_.findAgent(id);
 }
 
 StateCounters::Chip& StateCounters::chipFor(const char* title, int32_t index) {

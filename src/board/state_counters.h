@@ -44,7 +44,9 @@ class StateCounters {
     int32_t loggedOutAgents() const { return loggedOut_; }
 
   private:
-    void countRow(int32_t row);
+    // Counts the row; returns the table index of its agent (or `likelyIndex` when unknown).
+    int32_t countRow(int32_t row, int32_t likelyIndex);
+    int32_t tableIndexOf(const char* id, int32_t likelyIndex) const;
     Chip& chipFor(const char* title, int32_t index);
     void putChipsInTableOrder();
 

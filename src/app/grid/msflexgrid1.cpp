@@ -236,9 +236,9 @@ void CMsflexgrid1::setFooter(QWidget* footer, bool shown) {
 // The view sets its margins for the header; the footer takes its room below the rows.
 void CMsflexgrid1::updateGeometries() {
     QTableView::updateGeometries();
-    if (footer_ == nullptr) return;
+    const int footerHeight =
+        footer_ == nullptr || footer_->isHidden() ? 0 : footer_->sizeHint().height();
     const QMargins margins = viewportMargins();
-    const int footerHeight = footer_->isHidden() ? 0 : footer_->sizeHint().height();
     if (margins.bottom() != footerHeight)
         setViewportMargins(margins.left(), margins.top(), margins.right(), footerHeight);
     if (footerHeight == 0) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QTableView>
 #include <array>
@@ -135,5 +136,5 @@ class CMsflexgrid1 : public QTableView, public GridView {
     float fontSize_;
     ColumnWidths widths_;
     FindBar* findBar_;
-    QWidget* footer_ = nullptr;
+    QPointer<QWidget> footer_;  // a footer deleted before the grid is simply gone
 };

@@ -70,7 +70,26 @@ void SortedRows::sortBy(int column, Qt::SortOrder order) {
 bool SortedRows::resortAfterChange(int firstColumn, int lastColumn) {
     const int column = sortColumn();
     if (column == kUnsorted || column < firstColumn || column > lastColumn) return false;
-    sortAgain(column, sortOrder());
+    // A refresh moves every duration on by the same time: the order mostly stays as it is,
+    // and then only the changed cells need painting, not a new layout of the whole view.
+    if (readers_[column] != nullptr) {
+        readKeys(column);
+        if (keysInShownOrder(column)) return false;
+    }
+    sort(column, sortOrder());
+    return true;
+}
+
+bool SortedRows::keysInShownOrder(int column) const {
+    const bool descending = sortOrder() == Qt::DescendingOrder;
+    QModelIndex previous;
+    for (int row = 0; row < rowCount(); ++row) {
+        const QModelIndex current = mapToSource(index(row, column));
+        if (previous.isValid() &&
+            !(descending ? lessByKey(current, previous) : lessByKey(previous, current)))
+            return false;
+        previous = current;
+    }
     return true;
 }
 

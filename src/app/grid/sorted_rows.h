@@ -26,8 +26,8 @@ class SortedRows final : public QSortFilterProxyModel {
     // The next step of a click on a column's header: ascending, descending, then unsorted.
     void stepSort(int column);
     void sortBy(int column, Qt::SortOrder order);
-    // Sorts again after the sort column's texts changed in `firstColumn` .. `lastColumn`;
-    // true when it did.
+    // Sorts again after the sort column's texts changed in `firstColumn` .. `lastColumn`, if
+    // they are no longer in order; true when it did.
     bool resortAfterChange(int firstColumn, int lastColumn);
 
     int sortedColumn() const { return sortColumn(); }
@@ -45,6 +45,7 @@ class SortedRows final : public QSortFilterProxyModel {
     void sortAgain(int column, Qt::SortOrder order);
     void readKeys(int column);
     bool lessByKey(const QModelIndex& left, const QModelIndex& right) const;
+    bool keysInShownOrder(int column) const;
 
     GridModel& grid_;
     std::array<SortKeyReader, CellStore::kMaxColumns> readers_{};

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -323,6 +324,25 @@ TEST_F(GridDisplayTest, CellsAreReadableThroughAccessibility) {
             headers << table->child(child)->text(QAccessible::Name);
     EXPECT_EQ(headers, QStringList({"AgentID", "Agent name", "Mode", "Duration", "Extension",
                                     "ExtState", "Queues"}));
+}
+
+TEST_F(GridDisplayTest, AFooterTakesItsRoomUnderTheRowsAndGivesItBackWhenHiddenOrGone) {
+    show();
+    const int rowsHeight = grid->viewport()->height();
+    auto* footer = new QLabel(QStringLiteral("footer"), grid);
+    grid->setFooter(footer, true);
+    ASSERT_GT(footer->sizeHint().height(), 0);
+    EXPECT_EQ(grid->viewport()->height(), rowsHeight - footer->sizeHint().height());
+    EXPECT_EQ(footer->geometry().top(), grid->viewport()->geometry().bottom() + 1);
+    EXPECT_EQ(footer->width(), grid->viewport()->width());
+
+    grid->setFooter(footer, false);
+    EXPECT_EQ(grid->viewport()->height(), rowsHeight);
+    grid->setFooter(footer, true);
+    delete footer;
+    grid->resize(grid->width() + 10, grid->height() + 10);
+    QTest::qWait(20);
+    EXPECT_EQ(grid->viewport()->height(), rowsHeight + 10);
 }
 
 }  // namespace
