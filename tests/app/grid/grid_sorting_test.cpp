@@ -1,4 +1,5 @@
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 #include <iterator>
 #include <string>
@@ -83,6 +84,26 @@ TEST_F(GridSortingTest, DurationsSortBySecondsAndTheSortHoldsAsTheyChange) {
     EXPECT_STREQ(grid->getCellText(1, kId), "A10");
     EXPECT_EQ(grid->shownSortColumn(), kDuration);
     EXPECT_EQ(grid->shownSortOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(GridSortingTest, ChangesThatKeepTheOrderAreShownWithoutSortingAgain) {
+    clickHeader(kDuration);
+    clickHeader(kDuration);
+    const Ids sorted = shownIds();
+    QSignalSpy relayouts(grid->model(), &QAbstractItemModel::layoutChanged);
+    // A refresh a second later: every duration moves on, the order stays.
+    grid->setCellText(1, kDuration, "      0:00:10");
+    grid->setCellText(2, kDuration, "      1:00:01");
+    grid->setCellText(5, kDuration, "-     0:00:04");
+    settle();
+    EXPECT_EQ(relayouts.count(), 0);
+    EXPECT_EQ(shownIds(), sorted);
+    EXPECT_EQ(grid->model()->index(2, kDuration).data().toString(), "1:00:01");
+
+    grid->setCellText(5, kDuration, "      9:00:00");  // b3 now comes before a2
+    settle();
+    EXPECT_EQ(relayouts.count(), 1);
+    EXPECT_EQ(shownIds(), (Ids{"B1", "A9", "b3", "a2", "A10"}));
 }
 
 }  // namespace
