@@ -4,16 +4,22 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QPushButton>  // complete before the modal answerer uses it
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/brevix_dlg.h"
+#include "app/grid/msflexgrid1.h"
+#include "app/grid/state_counters_strip.h"
+#include "app/grid_steps.h"
 #include "app/modal_answerer.h"
 #include "app/qt_thread_checker.h"
+#include "board/agent_columns.h"
 #include "support/fake_clock.h"
 #include "support/temp_work_dir.h"
 #include "x_session.h"
@@ -148,6 +154,47 @@ TEST_F(FramedWindow, RestoreOfTheShownWindowGivesTheOuterSizeAndHugeSizesFitTheS
     outer = settledOuterSize(*window, {screen.width(), screen.height(), true});
     EXPECT_EQ(outer.width, screen.width());
     EXPECT_EQ(outer.height, screen.height());
+}
+
+TEST_F(FramedWindow, AFittedBoardMaximisedFillsTheScreenSortedWithItsCountersAndWholeDurations) {
+    auto window = startWindow({"-fit", "-colors"});
+    BoardCore& core = window->core();
+    for (int agent = 0; agent < 400; ++agent) {
+        clock.now = 1000 + 37 * agent;
+        const std::string id = std::to_string(7000 + agent);
+        const std::string body =
+            id + ",Agent " + id + "," + (agent % 3 ? "ACD" : "READY") + ",2" + id + ",0,0,IDLE,Q1";
+        core.rows.placeAgentRow(core.table.record(core.table.update_agentTbl(body.c_str())));
+    }
+    clock.now = 100000;
+    core.rows.refreshAgentRows();
+    window->showMaximized();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    ASSERT_TRUE(waitFor([&] { return window->frameGeometry().size() == screen; }))
+        << "maximised to the screen's available area";
+
+    auto* grid = window->findChild<CMsflexgrid1*>();
+    auto* strip = grid->findChild<StateCountersStrip*>();
+    ASSERT_TRUE(waitFor([&] { return grid->geometry().right() > window->width() - 20; }));
+    EXPECT_GT(grid->geometry().bottom(), window->height() - 20) << "the grid fills the window";
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->geometry().bottom(), grid->viewport()->geometry().bottom() + strip->height());
+    EXPECT_TRUE(strip->text().startsWith("READY 134 \u00B7 ")) << strip->text().toStdString();
+
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint durationCaption(header->sectionViewportPosition(kColumnDuration) + 5,
+                                 header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, durationCaption);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, durationCaption);
+    EXPECT_EQ(grid->model()->index(0, kColumnId).data().toString(), "7000") << "longest first";
+
+    for (int press = 0; press < 4; ++press) applyGridStep(*grid, GridStep::FontSizePlus);
+    QTest::qWait(50);
+    for (int shown = 0; shown < 20; ++shown) {
+        const QRect cell = grid->visualRect(grid->model()->index(shown, kColumnDuration));
+        EXPECT_TRUE(grid->cutShortTextAt(cell.center()).isEmpty()) << "row " << shown;
+    }
+    EXPECT_TRUE(modals->shown.empty());
 }
 
 }  // namespace

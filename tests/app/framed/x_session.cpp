@@ -100,7 +100,7 @@ bool XSession::startServer() {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return false;
     server_ = startChild({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
-                          "1280x1024x24", "-nolisten", "tcp"},
+                          "1920x1080x24", "-nolisten", "tcp"},
                          "", ends[1]);
     ::close(ends[1]);
     std::string number;
