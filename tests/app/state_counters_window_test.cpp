@@ -68,7 +68,7 @@ TEST_F(StateCountersWindowTest, ContextItemShowsTheStripUnderTheRowsWithChipsAnd
     EXPECT_EQ(grid.viewport()->height(), rowsHeightBefore - strip.height());
     EXPECT_EQ(strip.geometry().top(), grid.viewport()->geometry().bottom() + 1);
     EXPECT_EQ(strip.text(), QString::fromUtf8("ACD 2 \u00B7 0:14:05, LOGGEDOUT 1 \u00B7 0:14:05, "
-                                              "shown 3, all 3, logged out 1"));
+                                              "visible 3, all 3, logged out 1"));
     EXPECT_EQ(readerText(strip), "state counters: " + strip.text());
 
     // Every placement counts again; the strip shows the count once it is painted. The times

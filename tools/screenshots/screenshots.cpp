@@ -9,6 +9,7 @@
 
 #include "app/about_dlg.h"
 #include "app/brevix_dlg.h"
+#include "board/agent_columns.h"
 #include "settings/clock.h"
 
 namespace {
@@ -104,7 +105,8 @@ void applyAgentMessage(CBrevixDlg& window, const BoardAgent& agent, const char* 
 }
 
 // About thirty agents in every kind of state, coloured from the sample options file, with
-// "Show held time" on so the held calls show their time on hold.
+// "Show held time" on so the held calls show their time on hold (in italics), the grid fitted
+// to a larger window with its state counters, sorted by duration, longest first.
 QPixmap renderFilledBoard(CBrevixDlg& window) {
     for (const BoardAgent& agent : kBoardAgents) {
         const bool held = agent.secondsHeld > 0;
@@ -117,6 +119,9 @@ QPixmap renderFilledBoard(CBrevixDlg& window) {
     window.setCheckedAndClick(LayoutCheckBox::ShowHeldTime, true);
     window.core().rows.refreshAgentRows();
     window.setStatusLine("Registration to server succeeded");
+    window.setGridFitted(true);
+    window.setShownSort(kColumnDuration, true);
+    window.resize(1120, 660);
     window.show();
     settle();
     return window.grab();

@@ -72,7 +72,7 @@ void StateCountersStrip::recountIfChanged() {
     chips_.clear();
     for (int at = 0; at < counters_.chipCount(); ++at)
         chips_.push_back(shownChip(counters_.chip(at)));
-    totals_ = QStringLiteral("shown %1, all %2, logged out %3")
+    totals_ = QStringLiteral("visible %1, all %2, logged out %3")
                   .arg(counters_.shownAgents())
                   .arg(counters_.allAgents())
                   .arg(counters_.loggedOutAgents());
