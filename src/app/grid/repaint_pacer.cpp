@@ -11,12 +11,18 @@ RepaintPacer::RepaintPacer(int frameMilliseconds, Repaint repaint, QObject* pare
 
 void RepaintPacer::cellsChanged(const CellRegion& cells) {
     collect(cells);
+    ++changesSinceLastRepaint_;
     if (frameEnd_.isActive()) return;
+    const int pace = currentPaceMilliseconds();
     const int since = millisecondsSinceLastRepaint();
-    if (since >= frameMilliseconds_)
+    if (since >= pace)
         flush();
     else
-        frameEnd_.start(frameMilliseconds_ - since);
+        frameEnd_.start(pace - since);
+}
+
+int RepaintPacer::currentPaceMilliseconds() const {
+    return busy_ ? 2 * frameMilliseconds_ : frameMilliseconds_;
 }
 
 void RepaintPacer::flush() {
@@ -25,6 +31,8 @@ void RepaintPacer::flush() {
     const std::array<CellRegion, kMaxPendingAreas> areas = pending_;
     const int count = pendingCount_;
     pendingCount_ = 0;
+    busy_ = changesSinceLastRepaint_ > kBusyChangesPerFrame;
+    changesSinceLastRepaint_ = 0;
     sinceLastRepaint_.start();
     for (int i = 0; i < count; ++i) repaint_(areas[i]);
 }
@@ -47,7 +55,8 @@ void RepaintPacer::collect(const CellRegion& cells) {
 }
 
 int RepaintPacer::millisecondsSinceLastRepaint() const {
-    if (!sinceLastRepaint_.isValid()) return frameMilliseconds_;
+    const int longest = 2 * frameMilliseconds_;
+    if (!sinceLastRepaint_.isValid()) return longest;
     const qint64 elapsed = sinceLastRepaint_.elapsed();
-    return elapsed >= frameMilliseconds_ ? frameMilliseconds_ : static_cast<int>(elapsed);
+    return elapsed >= longest ? longest : static_cast<int>(elapsed);
 }

@@ -15,6 +15,11 @@
 // delay; changes within a frame are collected and go out together when it ends. They go out
 // as the separate areas they were, up to a handful, so that a frame with changes at both
 // ends of the grid repaints those rows and not everything between them.
+//
+// Under a heavy stream (many changes in one frame) the repaints come every other frame: a
+// repaint of a whole grid of changed rows costs the window thread as much as a few hundred
+// messages, and thirty pictures a second still show every change as it happens. As soon as
+// a frame brings few changes, the pace is the screen's again.
 class RepaintPacer final : public QObject {
   public:
     using Repaint = std::function<void(const CellRegion&)>;
@@ -26,6 +31,12 @@ class RepaintPacer final : public QObject {
     void flush();
 
     int frameMilliseconds() const { return frameMilliseconds_; }
+    // The time the next repaint waits for after the last one: a frame, or two under a heavy
+    // stream.
+    int currentPaceMilliseconds() const;
+
+    // More changes than this in one frame make a heavy stream (a few thousand rows a second).
+    static constexpr int kBusyChangesPerFrame = 100;
 
   private:
     void collect(const CellRegion& cells);
@@ -37,6 +48,8 @@ class RepaintPacer final : public QObject {
     Repaint repaint_;
     std::array<CellRegion, kMaxPendingAreas> pending_;
     int pendingCount_ = 0;
+    int changesSinceLastRepaint_ = 0;
+    bool busy_ = false;
     QElapsedTimer sinceLastRepaint_;
     QTimer frameEnd_;
 };

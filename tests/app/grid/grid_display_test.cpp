@@ -126,6 +126,32 @@ TEST_F(GridDisplayTest, AStreamOfChangesIsPaintedAtMostOncePerFrameAndEndsOnItsL
     EXPECT_GE(counter.lastPaintMs, lastWriteMs) << "the last change reaches the screen";
 }
 
+TEST_F(GridDisplayTest, AHeavyStreamIsPaintedEveryOtherFrameAndAQuietOneEveryFrameAgain) {
+    const qreal refreshRate = QGuiApplication::primaryScreen()->refreshRate();
+    ASSERT_GE(refreshRate, 24.0);
+    const qint64 frameMs = static_cast<qint64>(1000.0 / refreshRate);
+    showAndWatchPainting();
+    auto stream = [&](int changesPerTurn, qint64 forMs) {
+        counter.paints = 0;
+        counter.clock.start();
+        int writes = 0;
+        while (counter.clock.elapsed() < forMs) {
+            for (int change = 0; change < changesPerTurn; ++change, ++writes)
+                grid->setCellText(1 + writes % 39, 1, std::to_string(writes).c_str());
+            QTest::qWait(2);
+        }
+        settle();
+        return static_cast<int>(counter.clock.elapsed() / frameMs);
+    };
+    // Hundreds of changes a frame: a repaint at most every other frame.
+    int frames = stream(60, 40 * frameMs);
+    EXPECT_LE(counter.paints, frames / 2 + 2) << frames << " frames";
+    EXPECT_GE(counter.paints, 3) << "it still paints";
+    // A change now and then is painted in the frame it comes in.
+    frames = stream(1, 40 * frameMs);
+    EXPECT_GE(counter.paints, frames / 2) << frames << " frames";
+}
+
 TEST_F(GridDisplayTest, AnythingBeyondCellsWhileSuspendedHoldsAllPaintingUntilResumed) {
     showAndWatchPainting();
     const std::vector<std::pair<const char*, std::function<void()>>> interruptions = {
