@@ -31,7 +31,10 @@ void RepaintPacer::flush() {
     const std::array<CellRegion, kMaxPendingAreas> areas = pending_;
     const int count = pendingCount_;
     pendingCount_ = 0;
-    busy_ = changesSinceLastRepaint_ > kBusyChangesPerFrame;
+    // One heavy frame is a burst (a refresh of every row), not a stream: it changes nothing.
+    heavyFramesInARow_ =
+        changesSinceLastRepaint_ > kBusyChangesPerFrame ? heavyFramesInARow_ + 1 : 0;
+    busy_ = heavyFramesInARow_ >= 2;
     changesSinceLastRepaint_ = 0;
     sinceLastRepaint_.start();
     for (int i = 0; i < count; ++i) repaint_(areas[i]);

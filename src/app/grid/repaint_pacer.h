@@ -16,7 +16,8 @@
 // as the separate areas they were, up to a handful, so that a frame with changes at both
 // ends of the grid repaints those rows and not everything between them.
 //
-// Under a heavy stream (many changes in one frame) the repaints come every other frame: a
+// Under a heavy stream (many changes in each of two frames in a row; a single burst, such as
+// a refresh of every row, is not a stream) the repaints come every other frame: a
 // repaint of a whole grid of changed rows costs the window thread as much as a few hundred
 // messages, and thirty pictures a second still show every change as it happens. As soon as
 // a frame brings few changes, the pace is the screen's again.
@@ -49,6 +50,7 @@ class RepaintPacer final : public QObject {
     std::array<CellRegion, kMaxPendingAreas> pending_;
     int pendingCount_ = 0;
     int changesSinceLastRepaint_ = 0;
+    int heavyFramesInARow_ = 0;
     bool busy_ = false;
     QElapsedTimer sinceLastRepaint_;
     QTimer frameEnd_;

@@ -147,7 +147,11 @@ TEST_F(GridDisplayTest, AHeavyStreamIsPaintedEveryOtherFrameAndAQuietOneEveryFra
     int frames = stream(60, 40 * frameMs);
     EXPECT_LE(counter.paints, frames / 2 + 2) << frames << " frames";
     EXPECT_GE(counter.paints, 3) << "it still paints";
-    // A change now and then is painted in the frame it comes in.
+    // A change now and then is painted in the frame it comes in, also after a single burst
+    // (a refresh of every row).
+    settle();
+    for (int32_t row = 1; row < 40; ++row)
+        for (int32_t column = 0; column < 7; ++column) grid->setCellText(row, column, "b");
     frames = stream(1, 40 * frameMs);
     EXPECT_GE(counter.paints, frames / 2) << frames << " frames";
 }
