@@ -13,9 +13,17 @@ BoardCore::BoardCore(const WindowParts& window, const Clock& clock)
       rows(window.grid, table, renderer, settings, window.queueFilter),
       link(settings, window.linkWindow, window.messages, table, rows, log),
       layout(window.grid, window.layoutWindow, window.messages, settings, log, clock),
+      linkState(clock),
       grid_(window.grid),
       linkWindow_(window.linkWindow),
-      messages_(window.messages) {}
+      messages_(window.messages) {
+    link.addObserver(linkState);
+}
+
+void BoardCore::enableReconnection(OneShotTimer& timer) {
+    reconnector.emplace(link, timer, linkState, randomJitterFraction);
+    link.addObserver(*reconnector);
+}
 
 void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& mainWindow) {
     settings.mainWindow = &mainWindow;

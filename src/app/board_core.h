@@ -1,12 +1,16 @@
 #pragma once
 
+#include <optional>
+
 #include "app/grid/grid_view.h"
 #include "board/agent_message.h"
 #include "board/agent_table.h"
 #include "board/row_placement.h"
 #include "board/row_renderer.h"
 #include "link/agent_msg_target.h"
+#include "link/link_state.h"
 #include "link/link_window.h"
+#include "link/reconnector.h"
 #include "link/server_link.h"
 #include "settings/board_settings.h"
 #include "settings/clock.h"
@@ -34,6 +38,8 @@ class BoardCore {
     // line, the three connection boxes, the grid's columns, the options file and, with
     // -restore, the saved layout.
     void initialise(int argc, const char* const* argv, AgentMsgTarget& mainWindow);
+    // -reconnect: the link starts again by itself after a loss, on `timer`.
+    void enableReconnection(OneShotTimer& timer);
 
     BoardSettings settings;
     OptionTables tables;
@@ -44,6 +50,8 @@ class BoardCore {
     RowPlacement rows;
     ServerLink link;
     LayoutFile layout;
+    LinkState linkState;
+    std::optional<Reconnector> reconnector;
 
   private:
     void writeConnectionBoxes();

@@ -27,6 +27,7 @@
 #include "app/grid/msflexgrid1.h"
 #include "app/grid/screen_area.h"
 #include "app/grid_fit.h"
+#include "app/link_state_shell.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
 #include "board/agent_columns.h"
@@ -155,6 +156,7 @@ void CBrevixDlg::OnInitDialog(int argc, const char* const* argv) {
     setWindowIcon(programIcon());
     programReferences() = {this, grid_};
     core_.initialise(argc, argv, *this);
+    attachLinkState(*this, core_, *grid_, *statusLine_);
     // Supervisors act on the duration: its text is never cut short.
     grid_->keepColumnWhole(kColumnDuration);
     grid_->setSortKey(kColumnDuration, readDuration);
