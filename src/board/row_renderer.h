@@ -4,6 +4,7 @@
 
 #include "app/grid/grid_view.h"
 #include "board/agent_record.h"
+#include "board/duration_alarms.h"
 #include "board/duration_text.h"
 #include "settings/board_settings.h"
 #include "settings/clock.h"
@@ -19,6 +20,10 @@ class RowRenderer {
     // `row` must exist already; writeId 1 also writes the agent id into column 0.
     void drawAgentRow(const AgentRecord& record, int32_t row, int writeId);
 
+    // With alarm= lines: each drawn duration is checked, and one in alarm is marked with a
+    // '!' in its first place, which is blank in every duration that can reach a limit.
+    void checkAlarms(DurationAlarms* alarms) { alarms_ = alarms; }
+
   private:
     int64_t durationOf(const AgentRecord& record) const;
     void drawColouredCells(const AgentRecord& record, int32_t row, int64_t duration,
@@ -30,4 +35,5 @@ class RowRenderer {
     const BoardSettings& settings_;
     const OptionTables& tables_;
     const Clock& clock_;
+    DurationAlarms* alarms_ = nullptr;
 };
