@@ -5,6 +5,7 @@
 #include "app/grid/grid_view.h"
 #include "board/agent_message.h"
 #include "board/agent_table.h"
+#include "board/duration_alarms.h"
 #include "board/row_placement.h"
 #include "board/row_renderer.h"
 #include "link/agent_msg_target.h"
@@ -51,6 +52,7 @@ class BoardCore {
     ServerLink link;
     LayoutFile layout;
     LinkState linkState;
+    DurationAlarms alarms;
     std::optional<Reconnector> reconnector;
 
   private:

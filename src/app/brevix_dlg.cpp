@@ -20,6 +20,7 @@
 
 #include "app/about_dlg.h"
 #include "app/agent_msg_event.h"
+#include "app/alarm_signals.h"
 #include "app/control_ids.h"
 #include "app/dialog_template.h"
 #include "app/dialog_units.h"
@@ -157,6 +158,7 @@ void CBrevixDlg::OnInitDialog(int argc, const char* const* argv) {
     programReferences() = {this, grid_};
     core_.initialise(argc, argv, *this);
     attachLinkState(*this, core_, *grid_, *statusLine_);
+    attachDurationAlarms(*this, *grid_, core_.alarms);
     // Supervisors act on the duration: its text is never cut short.
     grid_->keepColumnWhole(kColumnDuration);
     grid_->setSortKey(kColumnDuration, readDuration);
