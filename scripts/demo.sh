@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The main job: builds Brevix, starts the bundled Tavrel simulator on 127.0.0.1 with about
-# sixty agents, and runs the board against it with colours on and Start already pressed.
-# The simulator stops when the board is closed. Without a display the same runs under Xvfb
-# for a few seconds and leaves a screenshot of the live board.
+# sixty agents, and runs the board against it with colours on, -reconnect and Start already
+# pressed. The simulator restarts now and then (it closes the connection and refuses new ones
+# for a few seconds), and the board rides it out. The simulator stops when the board is
+# closed. Without a display the same runs under Xvfb for a few seconds, one restart included,
+# and leaves a screenshot of the board live again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -26,7 +28,11 @@ stop() {
 }
 trap stop EXIT
 
+# At 25 messages a second: a restart every 30 s on a desktop, after 4 s without a display.
+restart_after=750
+[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || restart_after=100
 "$build/tools/tavrel-sim/tavrel-sim" --host 127.0.0.1 --port 0 --agents 60 --rate 25 \
+  --restart-after "$restart_after" --down-for 2 \
   >"$work/tavrel-sim.out" 2>"$work/tavrel-sim.err" &
 sim_pid=$!
 port=""
@@ -39,7 +45,7 @@ done
 [ -n "$port" ] || { echo "tavrel-sim did not start" >&2; exit 1; }
 echo "tavrel-sim: 60 agents on 127.0.0.1:$port"
 
-board=("$build/src/app/brevix" -host127.0.0.1 "-port$port" -colors)
+board=("$build/src/app/brevix" -host127.0.0.1 "-port$port" -colors -reconnect)
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "brevix: close the window (Exit) to end the demo"
@@ -63,7 +69,9 @@ done
   >"$work/brevix.log" 2>&1 &
 board_pid=$!
 sleep 8
-window=$(DISPLAY=":$display" xwininfo -root -tree | awk '/"Brevix v1.0.0.1/ {print $1; exit}')
+window=$(DISPLAY=":$display" xwininfo -root -tree | awk '/Brevix v1\.0\.0\.1/ {print $1; exit}')
 picture=$work/board-live.png
 DISPLAY=":$display" import -window "${window:-root}" "$picture"
-echo "brevix ran under Xvfb for 8 s against tavrel-sim; the live board: $picture"
+restarts=$(grep -c "closed for a restart" "$work/tavrel-sim.err" || true)
+echo "brevix ran under Xvfb for 8 s against tavrel-sim, which restarted $restarts time(s);" \
+  "the board: $picture"
