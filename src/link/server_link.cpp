@@ -291,10 +291,10 @@ void ServerLink::handleAgentMessage(const char* body) {
 
 void ServerLink::refuseRegistration(const char* text) {
     messages_.setStatusLine(text);
+    tellObservers(&LinkObserver::registrationRefused);  // shown while the box is open
     // Without a box the connection is closed at once.
     if (!settings_.reconnect) showNested(replyBoxes_, text);
     closeConnection();
-    tellObservers(&LinkObserver::registrationRefused);
 }
 
 void ServerLink::showNested(NestedMessageBoxes& boxes, const char* text) {

@@ -128,6 +128,36 @@ TEST_F(Reconnect, WithoutTheSwitchTheLinkEndsAsBeforeAndIsShownDisconnected) {
     EXPECT_EQ(reconnectTimer(), nullptr);
 }
 
+// A server that refuses the registration is asked again and again, without a box; the
+// waits are brought forward here.
+TEST_F(Reconnect, RefusedRegistrationIsRetriedWithoutBoxes) {
+    ASSERT_NO_FATAL_FAILURE(startSimulator({"--register", "failed:no licence left"}));
+    ASSERT_NO_FATAL_FAILURE(startBoard({"-reconnect"}));
+    const std::string refused =
+        "Registration failed [no licence left]; please check error and "
+        "restart";
+    ASSERT_TRUE(runNotingLinkStates(
+        [&] {
+            if (reconnectTimer()->isActive() && linkState().startsWith("RECONNECTING in")) {
+                reconnectTimer()->start(0);
+            }
+            const std::vector<std::string>& texts = watch->statusTexts();
+            return std::count(texts.begin(), texts.end(), refused) == 3;
+        },
+        kTrafficLimit));
+    EXPECT_TRUE(modals.shown.empty()) << testing::PrintToString(modals.texts());
+    EXPECT_TRUE(rowsOnBoard(window->grid()).empty());
+    // REFUSED gives way to the countdown within the same hand-over.
+    for (const char* attempt : {"(attempt 1)", "(attempt 2)", "(attempt 3)"}) {
+        EXPECT_TRUE(std::any_of(statesSeen.begin(), statesSeen.end(),
+                                [&](const std::string& state) {
+                                    return state.starts_with("RECONNECTING in ") &&
+                                           state.ends_with(attempt);
+                                }))
+            << attempt << " in " << testing::PrintToString(statesSeen);
+    }
+}
+
 // A hundred drops in a row, each reconnection brought forward rather than waited for. The
 // board is measured while it waits after the second drop and after the hundred-and-second,
 // once the reader of the lost connection has ended: it holds as many descriptors and threads
