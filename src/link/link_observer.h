@@ -12,8 +12,9 @@ class LinkObserver {
     virtual void registrationRefused() = 0;
     // An ERROR report of the reader: the connection is closed.
     virtual void linkLost() = 0;
-    // Any text handed over by the reader. Called for every agent message: keep it cheap.
-    virtual void textReceived() = 0;
+    // A body from the server, not a report of the reader. Called for every agent message:
+    // keep it cheap.
+    virtual void bodyReceived() = 0;
     // Exit: the program ends.
     virtual void programEnding() = 0;
 };

@@ -29,7 +29,7 @@ class LinkState final : public LinkObserver {
     void registrationAccepted() override;
     void registrationRefused() override;
     void linkLost() override;
-    void textReceived() override { lastTextSeconds_ = clock_.nowSeconds(); }
+    void bodyReceived() override { lastTextSeconds_ = clock_.nowSeconds(); }
     void programEnding() override {}
     // A reconnection is due in `secondsLeft`; `attempt` counts from 1 since the link was lost.
     void reconnecting(int32_t secondsLeft, int32_t attempt);

@@ -42,7 +42,7 @@ class Reconnector final : public LinkObserver {
     void registrationAccepted() override;
     void registrationRefused() override { linkLost(); }
     void linkLost() override;
-    void textReceived() override {}
+    void bodyReceived() override {}
     void programEnding() override;
     // The timer's expiry: the countdown goes on, or the next attempt runs.
     void timerFired();

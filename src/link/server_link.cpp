@@ -213,7 +213,6 @@ int ServerLink::OnAgentMsg(char* block, int32_t kind) {
     if (block == nullptr) return 0;
     std::unique_ptr<char[]> owned(block);
     if (kind != AGENTMSG_DATA && kind != AGENTMSG_SYSMSG) return 0;
-    tellObservers(&LinkObserver::textReceived);
     if (kind == AGENTMSG_SYSMSG && std::strncmp(block, kSysMsgPrefix, kSysMsgPrefixLength) == 0) {
         handleSystemMessage(block + kSysMsgPrefixLength);
     } else {
@@ -248,6 +247,7 @@ void ServerLink::handleSystemMessage(const char* afterPrefix) {
 }
 
 void ServerLink::handleServerBody(const char* body) {
+    tellObservers(&LinkObserver::bodyReceived);
     if (settings_.debug) log_.writeDebugLog(body);
     if (hasCode(body, kCodeRegistrationReply)) {
         handleRegistrationReply(body + 4);

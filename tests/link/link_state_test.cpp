@@ -98,7 +98,7 @@ TEST(LinkState, TooltipGivesTheLocalTimeOfTheLastMessage) {
     char line[64];
     rig.state.describeLastMessage(line, sizeof line);
     EXPECT_STREQ(line, "No message received yet");
-    rig.state.textReceived();
+    rig.state.bodyReceived();
     rig.clock.now += 75;
     rig.clock.local = {2024, 3, 5, 14, 8, 24};
     rig.state.describeLastMessage(line, sizeof line);

@@ -414,7 +414,7 @@ class RecordingObserver final : public LinkObserver {
     void registrationAccepted() override { events.push_back("accepted"); }
     void registrationRefused() override { events.push_back("refused"); }
     void linkLost() override { events.push_back("lost"); }
-    void textReceived() override { events.push_back("text"); }
+    void bodyReceived() override { events.push_back("body"); }
     void programEnding() override { events.push_back("ending"); }
 };
 
@@ -432,8 +432,8 @@ TEST(Reconnection, ObserversHearOfEveryChangeWithOrWithoutTheSwitch) {
         rig.dispatch("**SYSMSG**ERROR-socket connection is closed/broken", AGENTMSG_SYSMSG);
         rig.dispatch("1003,failed,no", AGENTMSG_DATA);
         rig.link.closeForExit();
-        EXPECT_EQ(observer.events, (std::vector<std::string>{"started", "text", "accepted", "text",
-                                                             "lost", "text", "refused", "ending"}))
+        EXPECT_EQ(observer.events, (std::vector<std::string>{"started", "body", "accepted", "lost",
+                                                             "body", "refused", "ending"}))
             << reconnect;
         // The boxes of both are shown exactly as before without the switch, and not at all
         // with it; the status line has the texts either way.
