@@ -3,8 +3,10 @@
 // tavrel-sim that reports 400 agents once and then sends nothing. After a few seconds to
 // settle, the CPU time of the whole process (all threads, from /proc/<pid>/stat) is taken
 // over 20 seconds of idling, with the grid refreshed every second; then its resident memory.
+// With "alarms" the board's options file gives every mode an alarm after 2 seconds, so that
+// every agent is in alarm and every refresh checks and counts them all.
 //
-// Usage: e2e_idle_bench [seconds measured, 20 by default]
+// Usage: e2e_idle_bench [seconds measured, 20 by default] [alarms]
 
 #include <chrono>
 #include <cstdio>
@@ -58,6 +60,17 @@ bool startBoard(ChildProcess& board, const ScratchDir& dir, int port) {
                         {"QT_QPA_PLATFORM=offscreen", "BREVIX_PRESS_START=1"},
                         dir.path(),
                         dir.file("brevix.err")});
+}
+
+bool alarmsAsked(int argc, char** argv) {
+    return argc >= 3 && std::string(argv[2]) == "alarms";
+}
+
+// An alarm for every mode, after 2 seconds.
+bool writeAlarmOptions(const ScratchDir& dir) {
+    std::ofstream file(dir.file("Brevix.ini"));
+    for (int state = 1; state <= 15; ++state) file << "alarm=" << state << ":2;\n";
+    return static_cast<bool>(file);
 }
 
 int linesIn(const std::string& path) {
@@ -115,6 +128,11 @@ int main(int argc, char** argv) {
         showErrors(dir, "tavrel-sim.err");
         return 1;
     }
+    const bool alarms = alarmsAsked(argc, argv);
+    if (alarms && !writeAlarmOptions(dir)) {
+        std::fprintf(stderr, "the options file could not be written\n");
+        return 1;
+    }
     ChildProcess board;
     if (!startBoard(board, dir, port)) {
         std::fprintf(stderr, "brevix could not be started\n");
@@ -134,8 +152,8 @@ int main(int argc, char** argv) {
 
     std::printf(
         "idle board: brevix -timer1 -colors, offscreen, Start pressed, tavrel-sim with "
-        "400 agents then idle, %ld s measured\n",
-        seconds);
+        "400 agents then idle, %ld s measured%s\n",
+        seconds, alarms ? ", every agent in alarm" : "");
     printFigure("agents the server reported to the board", linesIn(dir.file("final-state.txt")),
                 "agents", Aim::AtLeast, 400);
     printFigure("CPU, whole process", idling.cpuPercent, "% core", Aim::Below, kAimCpuPercent);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The main job: builds Brevix, starts the bundled Tavrel simulator on 127.0.0.1 with four
-# hundred agents, and runs the board against it with colours on, the grid fitted to the
-# window with its state counters, the rows sorted by duration (longest first) and Start
-# already pressed. The simulator stops when the board is closed. Without a display the same
-# runs maximised on a 1920x1080 Xvfb screen under openbox for a few seconds and leaves a
-# screenshot of the live board.
+# hundred agents, and runs the board against it with colours on, -reconnect, the grid fitted
+# to the window with its state counters, the rows sorted by duration (longest first) and
+# Start already pressed. The simulator restarts now and then (it closes the connection and
+# refuses new ones for a few seconds), and the board rides it out. The simulator stops when
+# the board is closed. Without a display the same runs maximised on a 1920x1080 Xvfb screen
+# under openbox for a few seconds, one restart included, and leaves a screenshot of the board
+# live again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -35,7 +37,11 @@ stop() {
 }
 trap stop EXIT
 
+# At 100 messages a second: a restart every 30 s on a desktop, after 6 s without a display.
+restart_after=3000
+[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || restart_after=600
 "$build/tools/tavrel-sim/tavrel-sim" --host 127.0.0.1 --port 0 --agents "$agents" --rate 100 \
+  --restart-after "$restart_after" --down-for 2 \
   >"$work/tavrel-sim.out" 2>"$work/tavrel-sim.err" &
 sim_pid=$!
 port=""
@@ -48,7 +54,7 @@ done
 [ -n "$port" ] || { echo "tavrel-sim did not start" >&2; exit 1; }
 echo "tavrel-sim: $agents agents on 127.0.0.1:$port"
 
-board=("$build/src/app/brevix" -host127.0.0.1 "-port$port" -colors -fit -restore)
+board=("$build/src/app/brevix" -host127.0.0.1 "-port$port" -colors -reconnect -fit -restore)
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "brevix: close the window (Exit) to end the demo"
@@ -76,13 +82,15 @@ wm_pid=$!
 board_pid=$!
 window=""
 for _ in $(seq 50); do
-  window=$(DISPLAY=":$display" xwininfo -root -tree | awk '/"Brevix v1.0.0.1/ {print $1; exit}')
+  window=$(DISPLAY=":$display" xwininfo -root -tree | awk '/Brevix v1\.0\.0\.1/ {print $1; exit}')
   [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] && DISPLAY=":$display" wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
-seconds=${BREVIX_DEMO_SECONDS:-10}
+seconds=${BREVIX_DEMO_SECONDS:-14}
 sleep "$seconds"
 picture=$work/board-live.png
 DISPLAY=":$display" import -window root "$picture"
-echo "brevix ran maximised under Xvfb for $seconds s against tavrel-sim; the live board: $picture"
+restarts=$(grep -c "closed for a restart" "$work/tavrel-sim.err" || true)
+echo "brevix ran maximised under Xvfb for $seconds s against tavrel-sim, which restarted" \
+  "$restarts time(s); the board: $picture"

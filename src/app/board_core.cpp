@@ -14,9 +14,18 @@ BoardCore::BoardCore(const WindowParts& window, const Clock& clock)
       counters(window.grid, table, rows, renderer, settings),
       link(settings, window.linkWindow, window.messages, table, rows, log),
       layout(window.grid, window.layoutWindow, window.messages, settings, log, clock),
+      linkState(clock),
+      alarms(tables.alarms, settings, table, clock),
       grid_(window.grid),
       linkWindow_(window.linkWindow),
-      messages_(window.messages) {}
+      messages_(window.messages) {
+    link.addObserver(linkState);
+}
+
+void BoardCore::enableReconnection(OneShotTimer& timer) {
+    reconnector.emplace(link, timer, linkState, randomJitterFraction);
+    link.addObserver(*reconnector);
+}
 
 void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& mainWindow) {
     settings.mainWindow = &mainWindow;
@@ -28,6 +37,11 @@ void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& ma
     setUpAgentGrid(grid_);
     rows.resetToHeaderRow();
     readOptions(tables, settings, log);
+    // Without alarm= lines the rows are drawn exactly as before, at no cost.
+    if (alarms.configured()) {
+        renderer.checkAlarms(&alarms);
+        rows.reportAlarms(&alarms);
+    }
     if (restoreRequested) layout.restoreTableConfig();
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <optional>
+
 #include "app/grid/grid_view.h"
 #include "board/agent_message.h"
 #include "board/agent_table.h"
+#include "board/duration_alarms.h"
 #include "board/row_placement.h"
 #include "board/row_renderer.h"
 #include "board/state_counters.h"
 #include "link/agent_msg_target.h"
+#include "link/link_state.h"
 #include "link/link_window.h"
+#include "link/reconnector.h"
 #include "link/server_link.h"
 #include "settings/board_settings.h"
 #include "settings/clock.h"
@@ -35,6 +40,8 @@ class BoardCore {
     // line, the three connection boxes, the grid's columns, the options file and, with
     // -restore, the saved layout.
     void initialise(int argc, const char* const* argv, AgentMsgTarget& mainWindow);
+    // -reconnect: the link starts again by itself after a loss, on `timer`.
+    void enableReconnection(OneShotTimer& timer);
 
     BoardSettings settings;
     OptionTables tables;
@@ -46,6 +53,9 @@ class BoardCore {
     StateCounters counters;
     ServerLink link;
     LayoutFile layout;
+    LinkState linkState;
+    DurationAlarms alarms;
+    std::optional<Reconnector> reconnector;
 
   private:
     void writeConnectionBoxes();

@@ -20,6 +20,7 @@
 
 #include "app/about_dlg.h"
 #include "app/agent_msg_event.h"
+#include "app/alarm_signals.h"
 #include "app/control_ids.h"
 #include "app/dialog_template.h"
 #include "app/dialog_units.h"
@@ -28,6 +29,7 @@
 #include "app/grid/screen_area.h"
 #include "app/grid/state_counters_strip.h"
 #include "app/grid_fit.h"
+#include "app/link_state_shell.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
 #include "board/agent_columns.h"
@@ -159,6 +161,8 @@ void CBrevixDlg::OnInitDialog(int argc, const char* const* argv) {
     setWindowIcon(programIcon());
     programReferences() = {this, grid_};
     core_.initialise(argc, argv, *this);
+    attachLinkState(*this, core_, *grid_, *statusLine_);
+    attachDurationAlarms(*this, *grid_, core_.alarms);
     // Supervisors act on the duration: its text is never cut short.
     grid_->keepColumnWhole(kColumnDuration);
     grid_->setSortKey(kColumnDuration, readDuration);

@@ -42,6 +42,10 @@ bool readCommandLine(int argc, const char* const* argv, BoardSettings& settings,
             restoreRequested = true;
         } else if (std::strcmp(argument, "-fit") == 0) {
             settings.fitGrid = 1;
+        } else if (std::strcmp(argument, "-reconnect") == 0) {
+            settings.reconnect = 1;
+        } else if (std::strcmp(argument, "-sound") == 0) {
+            settings.sound = 1;
         }
     }
     return restoreRequested;

@@ -60,6 +60,7 @@ bool readDuration(const char* text, int64_t& seconds) {
         return true;
     }
     const char* p = text;
+    if (*p == kAlarmMarker) ++p;
     const bool negative = *p == '-';
     if (negative) ++p;
     while (*p == ' ') ++p;

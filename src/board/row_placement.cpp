@@ -27,6 +27,7 @@ void RowPlacement::placeAgentRow(const AgentRecord& record) {
     } else if (row != kNoRow) {
         removeRowOf(row);
     }
+    if (alarms_ != nullptr) alarms_->rowsDrawn(false);
 }
 
 void RowPlacement::refreshAgentRows() {
@@ -47,6 +48,7 @@ void RowPlacement::refreshAgentRows() {
         const AgentRecord& record = table_.record(index);
         if (record.hidden == 0) renderer_.drawAgentRow(record, row++, 1);
     }
+    if (alarms_ != nullptr) alarms_->rowsDrawn(true);
 }
 
 int32_t RowPlacement::findRow(const AgentRecord& record) const {

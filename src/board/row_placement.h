@@ -36,6 +36,9 @@ class RowPlacement {
     // Re-filter the whole table and redraw every visible row in table order.
     void refreshAgentRows();
 
+    // With alarm= lines: told after each placement and refresh, to pass on the alarm count.
+    void reportAlarms(DurationAlarms* alarms) { alarms_ = alarms; }
+
     int32_t rowcount() const { return rowcount_; }
     // Start-up: the grid holds its header row only.
     void resetToHeaderRow() { rowcount_ = 1; }
@@ -56,5 +59,6 @@ class RowPlacement {
     RowRenderer& renderer_;
     const BoardSettings& settings_;
     const QueueFilterSource& queueFilter_;
+    DurationAlarms* alarms_ = nullptr;
     int32_t rowcount_ = 1;
 };

@@ -31,6 +31,9 @@ void RowRenderer::drawAgentRow(const AgentRecord& record, int32_t row, int write
     const int64_t duration = durationOf(record);
     char durationText[16];
     formatDuration(duration, durationText);
+    if (alarms_ != nullptr && alarms_->check(record, duration) && durationText[0] == ' ') {
+        durationText[0] = kAlarmMarker;
+    }
     if (settings_.colors) {
         drawColouredCells(record, row, duration, durationText);
     } else {

@@ -4,6 +4,7 @@
 
 #include "app/grid/grid_view.h"
 #include "board/agent_record.h"
+#include "board/duration_alarms.h"
 #include "board/duration_text.h"
 #include "settings/board_settings.h"
 #include "settings/clock.h"
@@ -21,6 +22,10 @@ class RowRenderer {
     // The colours of the record's Mode cell when -colors is on.
     ColourPair modeColours(const AgentRecord& record) const;
 
+    // With alarm= lines: each drawn duration is checked, and one in alarm is marked with a
+    // '!' in its first place, which is blank in every duration that can reach a limit.
+    void checkAlarms(DurationAlarms* alarms) { alarms_ = alarms; }
+
   private:
     // With "Show held time" on, a held agent's duration runs from the start of the hold.
     bool countsHeldTime(const AgentRecord& record) const;
@@ -34,4 +39,5 @@ class RowRenderer {
     const BoardSettings& settings_;
     const OptionTables& tables_;
     const Clock& clock_;
+    DurationAlarms* alarms_ = nullptr;
 };

@@ -62,7 +62,9 @@ ServerLink::ServerLink(BoardSettings& settings, LinkWindow& window, MessageSink&
       messages_(messages),
       table_(table),
       rows_(rows),
-      log_(log) {
+      log_(log),
+      startMessages_(&messages),
+      statusLineOnly_(messages) {
     readerArgs_.settings = &settings_;
 }
 
@@ -72,6 +74,21 @@ ServerLink::~ServerLink() {
     reader_.join();
 }
 
+void ServerLink::addObserver(LinkObserver& observer) {
+    for (LinkObserver*& place : observers_) {
+        if (place != nullptr) continue;
+        place = &observer;
+        return;
+    }
+}
+
+template <class Event>
+void ServerLink::tellObservers(Event event) {
+    for (LinkObserver* observer : observers_) {
+        if (observer != nullptr) (observer->*event)();
+    }
+}
+
 void ServerLink::OnStart() {
     if (starting_) return;
     starting_ = true;
@@ -79,22 +96,38 @@ void ServerLink::OnStart() {
     starting_ = false;
 }
 
-void ServerLink::runStart() {
-    if (!readHostBox()) return;
+bool ServerLink::reconnect() {
+    if (starting_) return false;
+    starting_ = true;
+    startMessages_ = &statusLineOnly_;
+    const bool started = connectAndRegister();
+    startMessages_ = &messages_;
+    starting_ = false;
+    return started;
+}
+
+bool ServerLink::runStart() {
+    if (!readHostBox()) return false;
     if (!readNumberBox(ConnectBox::Port, kPortBoxCapacity, 1, 65535, kPortOutOfRange,
                        settings_.port)) {
-        return;
+        return false;
     }
     char port[12];
     std::snprintf(port, sizeof port, "%d", settings_.port);
     window_.writeBox(ConnectBox::Port, port);
     if (!readNumberBox(ConnectBox::Refresh, kRefreshBoxCapacity, 1, 60, kRefreshOutOfRange,
                        settings_.refreshSeconds)) {
-        return;
+        return false;
     }
-    if (!connectToServer() || !startReaderAndRegister()) return;
+    return connectAndRegister();
+}
+
+bool ServerLink::connectAndRegister() {
+    if (!connectToServer() || !startReaderAndRegister()) return false;
     window_.setConnectControlsEnabled(false);
     window_.startRefreshTimer(settings_.refreshSeconds * kMillisecondsPerSecond);
+    tellObservers(&LinkObserver::linkStarted);
+    return true;
 }
 
 bool ServerLink::readHostBox() {
@@ -123,8 +156,8 @@ bool ServerLink::readNumberBox(ConnectBox box, std::size_t capacity, int32_t low
 
 bool ServerLink::connectToServer() {
     if (so_init() != 0) {
-        messages_.setStatusLine(kSocketInitFailed);
-        messages_.showMessage(kSocketInitFailed);
+        startMessages_->setStatusLine(kSocketInitFailed);
+        startMessages_->showMessage(kSocketInitFailed);
         return false;
     }
     // A previous reader has posted its last reports before the waits below, whose event
@@ -139,7 +172,7 @@ bool ServerLink::connectToServer() {
     if (status != kLinkOk) {
         std::snprintf(message, sizeof message, kResolveFailedFormat, settings_.host.c_str(),
                       socket_getErrorMsg(status));
-        messages_.showMessage(message);
+        startMessages_->showMessage(message);
         return false;
     }
     std::shared_ptr<ConnectionSocket> connected;
@@ -147,7 +180,7 @@ bool ServerLink::connectToServer() {
     if (status != kLinkOk) {
         std::snprintf(message, sizeof message, kConnectFailedFormat, settings_.host.c_str(),
                       settings_.port, socket_getErrorMsg(status));
-        messages_.showMessage(message);
+        startMessages_->showMessage(message);
         return false;
     }
     readerArgs_.socket = std::move(connected);
@@ -162,7 +195,7 @@ bool ServerLink::startReaderAndRegister() {
         giveUpConnection(kThreadFailed);
         return false;
     }
-    if (started == ReaderThread::kNotSeenRunning) messages_.showMessage(kThreadNotSeen);
+    if (started == ReaderThread::kNotSeenRunning) startMessages_->showMessage(kThreadNotSeen);
     if (socket_sendRegistration(readerArgs_.socket.get()) != kLinkOk) {
         giveUpConnection(kRegistrationNotSent);
         return false;
@@ -171,7 +204,7 @@ bool ServerLink::startReaderAndRegister() {
 }
 
 void ServerLink::giveUpConnection(const char* text) {
-    messages_.showMessage(text);
+    startMessages_->showMessage(text);
     closeConnection();
     so_release();
 }
@@ -189,6 +222,7 @@ int ServerLink::OnAgentMsg(char* block, int32_t kind) {
 }
 
 void ServerLink::closeForExit() {
+    tellObservers(&LinkObserver::programEnding);
     if (readerArgs_.socket == nullptr) return;
     // The program ends: the reader's reports about this close would reach nobody.
     readerArgs_.socket->abandon();
@@ -207,10 +241,13 @@ void ServerLink::handleSystemMessage(const char* afterPrefix) {
     closeConnection();
     messages_.setStatusLine(report);
     window_.stopRefreshTimer();
-    showNested(fatalBoxes_, message);
+    tellObservers(&LinkObserver::linkLost);
+    // With -reconnect the link starts again by itself: the status line says enough.
+    if (!settings_.reconnect) showNested(fatalBoxes_, message);
 }
 
 void ServerLink::handleServerBody(const char* body) {
+    tellObservers(&LinkObserver::bodyReceived);
     if (settings_.debug) log_.writeDebugLog(body);
     if (hasCode(body, kCodeRegistrationReply)) {
         handleRegistrationReply(body + 4);
@@ -228,6 +265,7 @@ void ServerLink::handleRegistrationReply(const char* afterCode) {
     RegistrationReply reply = classifyRegistrationReply(afterCode, shown);
     if (reply == RegistrationReply::Accepted) {
         messages_.setStatusLine(kRegistrationAccepted);
+        tellObservers(&LinkObserver::registrationAccepted);
         return;
     }
     char message[kMessageSize];
@@ -253,7 +291,9 @@ void ServerLink::handleAgentMessage(const char* body) {
 
 void ServerLink::refuseRegistration(const char* text) {
     messages_.setStatusLine(text);
-    showNested(replyBoxes_, text);  // without a box the connection is closed at once
+    tellObservers(&LinkObserver::registrationRefused);  // shown while the box is open
+    // Without a box the connection is closed at once.
+    if (!settings_.reconnect) showNested(replyBoxes_, text);
     closeConnection();
 }
 

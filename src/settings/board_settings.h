@@ -24,5 +24,7 @@ struct BoardSettings {
     int32_t showHeldTime = 0;
     int32_t redrawSaveMode = 1;
     int32_t fitGrid = 0;                   // -fit: the grid fills the window and follows its size
+    int32_t reconnect = 0;                 // -reconnect: a lost link starts again by itself
+    int32_t sound = 0;                     // -sound: the bell rings when an agent enters alarm
     AgentMsgTarget* mainWindow = nullptr;  // receives the reader thread's hand-overs
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "settings/alarm_table.h"
 #include "settings/fixed_text.h"
 
 // Colours are 0x00BBGGRR: red in bits 0-7, green 8-15, blue 16-23.
@@ -52,12 +53,14 @@ struct AuxTitleTable {
     FixedText<15> title[kLast - kFirst + 1];
 };
 
-// The four tables that decide how the board looks, with their built-in defaults.
+// The four tables that decide how the board looks, with their built-in defaults, and the
+// duration alarms (none by default).
 struct OptionTables {
     AgentColourTable agentColours;
     ExtColourTable extColours;
     ThresholdTable thresholds;
     AuxTitleTable auxTitles;
+    AlarmTable alarms;
 
     void setDefaults();
 };

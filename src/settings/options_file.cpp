@@ -140,6 +140,28 @@ bool applyThreshold(const OptionsContext& context, const char* line) {
     return true;
 }
 
+// "alarm=<state>:<seconds>;": one limit per mode slot, the last line wins.
+bool applyAlarm(const OptionsContext& context, const char* line) {
+    long long numbers[2] = {};  // state, seconds
+    if (std::sscanf(line, "alarm=%lld:%lld;", &numbers[0], &numbers[1]) != 2 ||
+        !allFitInt32(numbers, 2)) {
+        return false;
+    }
+    const int state = static_cast<int>(numbers[0]);
+    const int seconds = static_cast<int>(numbers[1]);
+    if (state < 1 || state >= AlarmTable::kSlots) {
+        debugLine(context.settings, context.log, "**WRN invalid alarm <state>=%d; [%s] discarded",
+                  state, line);
+    } else if (seconds < 1) {
+        debugLine(context.settings, context.log,
+                  "**WRN invalid alarm->seconds must be 1 or more; [%s] discarded", line);
+    } else {
+        context.tables.alarms.seconds[state] = seconds;
+        debugLine(context.settings, context.log, "**DEB added->alarm[%d] %d", state, seconds);
+    }
+    return true;
+}
+
 void applyOptionLine(const OptionsContext& context, const char* line) {
     const ColourForm extColour{"extcolor=%lld:%lld,%lld,%lld|%lld,%lld,%lld;",
                                context.tables.extColours.slot, ExtColourTable::kSlots,
@@ -151,6 +173,7 @@ void applyOptionLine(const OptionsContext& context, const char* line) {
     if (applyColourLine(context, line, extColour)) return;
     if (applyColourLine(context, line, agentColour)) return;
     if (applyThreshold(context, line)) return;
+    if (applyAlarm(context, line)) return;
     debugLine(context.settings, context.log, "**WRN: unknown option line [%s] discarded", line);
 }
 

@@ -21,6 +21,8 @@ struct Outcome {
     int32_t colors = 0;
     bool restore = false;
     int32_t fit = 0;
+    int32_t reconnect = 0;
+    int32_t sound = 0;
     int timerMessages = 0;
 
     bool operator==(const Outcome&) const = default;
@@ -29,7 +31,8 @@ struct Outcome {
 void PrintTo(const Outcome& o, std::ostream* out) {
     *out << "host=" << o.host << " port=" << o.port << " refresh=" << o.refreshSeconds
          << " debug=" << o.debug << " colors=" << o.colors << " restore=" << o.restore
-         << " fit=" << o.fit << " timerMessages=" << o.timerMessages;
+         << " fit=" << o.fit << " reconnect=" << o.reconnect << " sound=" << o.sound
+         << " timerMessages=" << o.timerMessages;
 }
 
 // Runs the reader on settings that hold the start-up defaults, as the window's
@@ -46,6 +49,8 @@ Outcome read(std::vector<const char*> arguments, const char* programName = "brev
     outcome.port = settings.port;
     outcome.refreshSeconds = settings.refreshSeconds;
     outcome.fit = settings.fitGrid;
+    outcome.reconnect = settings.reconnect;
+    outcome.sound = settings.sound;
     outcome.debug = settings.debug;
     outcome.colors = settings.colors;
     for (const std::string& text : messages.messageBoxes) {
@@ -130,8 +135,10 @@ TEST(CommandLine, FlagSwitchesMustBeTheWholeArgument) {
         {{"-colors"}, with([](Outcome& o) { o.colors = 1; })},
         {{"-restore"}, with([](Outcome& o) { o.restore = true; })},
         {{"-fit"}, with([](Outcome& o) { o.fit = 1; })},
+        {{"-reconnect"}, with([](Outcome& o) { o.reconnect = 1; })},
+        {{"-sound"}, with([](Outcome& o) { o.sound = 1; })},
         {{"-debugx", "-DEBUG", "-colors1", "-Colors", "-restore ", "-RESTORE", "debug", "-fitx",
-          "-FIT"},
+          "-FIT", "-reconnect1", "-Reconnect", "-reconnec", "-sounds", "-SOUND"},
          Outcome{}},
         {{"-Host1.2.3.4", "-PORT1", "-Timer0", "host1.2.3.4", "--host1.2.3.4"}, Outcome{}},
     });

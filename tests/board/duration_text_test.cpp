@@ -38,6 +38,10 @@ TEST(ReadDuration, ReadsBackEveryTextFormatDurationWrites) {
         int64_t read = 12345;
         ASSERT_TRUE(readDuration(text, read)) << text;
         EXPECT_EQ(read, seconds) << text;
+        if (seconds < 0) continue;
+        text[0] = kAlarmMarker;  // as a row in alarm shows it
+        ASSERT_TRUE(readDuration(text, read)) << text;
+        EXPECT_EQ(read, seconds) << text;
     }
     int64_t read = 0;
     ASSERT_TRUE(readDuration("#ERR", read));
@@ -46,7 +50,7 @@ TEST(ReadDuration, ReadsBackEveryTextFormatDurationWrites) {
 
 TEST(ReadDuration, RefusesWhatIsNoDuration) {
     for (const char* text : {"", "   ", "abc", "1:02", "1:02:03x", "-", "1 2 3:04:05", ":01:02",
-                             "12345678:00:00", "#ERR "}) {
+                             "12345678:00:00", "#ERR ", "!", "!!  0:00:01"}) {
         int64_t read = 0;
         EXPECT_FALSE(readDuration(text, read)) << '"' << text << '"';
     }

@@ -41,6 +41,7 @@ void expectDefaults(const OptionTables& tables) {
         EXPECT_EQ(tables.agentColours.slot[i].fore, defaults.agentColours.slot[i].fore) << i;
         EXPECT_EQ(tables.agentColours.slot[i].back, defaults.agentColours.slot[i].back) << i;
         EXPECT_EQ(tables.thresholds.slot[i].count, 0) << i;
+        EXPECT_EQ(tables.alarms.seconds[i], 0) << i;
     }
     for (int i = 0; i < ExtColourTable::kSlots; ++i) {
         EXPECT_EQ(tables.extColours.slot[i].fore, defaults.extColours.slot[i].fore) << i;
@@ -58,7 +59,9 @@ TEST(OptionTables, DefaultsAreTheBuiltInTables) {
     tables.agentColours.slot[3] = {1, 2};
     tables.thresholds.slot[1].count = 2;
     tables.auxTitles.title[0].assign("Lunch");
+    tables.alarms.seconds[8] = 900;
     tables.setDefaults();
+    EXPECT_FALSE(tables.alarms.any());
 
     const uint32_t agent[16][2] = {
         {0x000000, 0xFFFFFF}, {0x000000, 0x00FF00}, {0xFFFFFF, 0x0000FF}, {0x000000, 0xFFFF00},
@@ -192,6 +195,15 @@ TEST_F(OptionsFile, RejectedLinesAreLoggedVerbatimAndChangeNothing) {
          "[timethreshold=1:60,60,0,0,0|0,255,0;] discarded"},
         {"timethreshold=1:4294967296,60,0,0,0|0,255,0;",
          "**WRN: unknown option line [timethreshold=1:4294967296,60,0,0,0|0,255,0;] discarded"},
+        {"alarm=0:60;", "**WRN invalid alarm <state>=0; [alarm=0:60;] discarded"},
+        {"alarm=16:60;", "**WRN invalid alarm <state>=16; [alarm=16:60;] discarded"},
+        {"alarm=1:0;", "**WRN invalid alarm->seconds must be 1 or more; [alarm=1:0;] discarded"},
+        {"alarm=1:-60;",
+         "**WRN invalid alarm->seconds must be 1 or more; [alarm=1:-60;] discarded"},
+        {"alarm=1:", "**WRN: unknown option line [alarm=1:] discarded"},
+        {"alarm=1,60;", "**WRN: unknown option line [alarm=1,60;] discarded"},
+        {"Alarm=1:60;", "**WRN: unknown option line [Alarm=1:60;] discarded"},
+        {"alarm=1:4294967356;", "**WRN: unknown option line [alarm=1:4294967356;] discarded"},
         // The About box's help line puts a colon after the to-value.
         {"timethreshold=1:0,60:0,0,0|0,255,0;",
          "**WRN: unknown option line [timethreshold=1:0,60:0,0,0|0,255,0;] discarded"},
@@ -243,6 +255,20 @@ TEST_F(OptionsFile, TheLaterLineWins) {
     EXPECT_EQ(tables.agentColours.slot[3].back, rgbColour(2, 2, 2));
     EXPECT_EQ(tables.extColours.slot[4].back, rgbColour(3, 3, 3));
     EXPECT_STREQ(auxTitle(10), "Second");
+}
+
+// One limit per mode slot, the last line winning; the closing ";" is not needed.
+TEST_F(OptionsFile, AlarmLinesSetTheLimitOfTheirState) {
+    read("alarm=8:900;\nalarm=3:120\nalarm=8:600;\nalarm=15:1;\n");
+    AlarmTable expected;
+    expected.seconds[3] = 120;
+    expected.seconds[8] = 600;
+    expected.seconds[15] = 1;
+    for (int slot = 0; slot < AlarmTable::kSlots; ++slot) {
+        EXPECT_EQ(tables.alarms.seconds[slot], expected.seconds[slot]) << slot;
+    }
+    EXPECT_EQ(loggedTexts(dir), (Texts{"**DEB added->alarm[8] 900", "**DEB added->alarm[3] 120",
+                                       "**DEB added->alarm[8] 600", "**DEB added->alarm[15] 1"}));
 }
 
 TEST_F(OptionsFile, KeepsAtMostThreeBandsPerSlotInFileOrder) {

@@ -51,6 +51,9 @@ TEST(SimOptions, ReadsEveryOptionInBothSpellings) {
                      "--final-state=f.txt",
                      "--connections",
                      "2",
+                     "--restart-after",
+                     "40",
+                     "--down-for=1.5",
                      "--fault",
                      "split=5,p=0.25",
                      "--fault=close,after=10"},
@@ -72,6 +75,8 @@ TEST(SimOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.replayFile, "r.txt");
     EXPECT_EQ(options.finalStateFile, "f.txt");
     EXPECT_EQ(options.connections, 2);
+    EXPECT_EQ(options.restartAfter, 40);
+    EXPECT_EQ(options.downForSeconds, 1.5);
     ASSERT_EQ(options.faults.size(), 2u);
     EXPECT_EQ(options.faults[0].kind, FaultKind::Split);
     EXPECT_EQ(options.faults[0].amount, 5);
@@ -117,6 +122,8 @@ TEST(SimOptions, RefusesBadInputWithAReason) {
         {{"--agents", "12x"}, "1..450"},
         {{"--rate", "-1"}, "--rate"},
         {{"--count", "-5"}, "--count"},
+        {{"--restart-after", "-1"}, "--restart-after"},
+        {{"--down-for", "3601"}, "--down-for"},
         {{"--at-end", "linger"}, "close or idle"},
         {{"--register", "maybe"}, "--register"},
         {{"--register", "ok:extra"}, "--register"},

@@ -251,6 +251,63 @@ TEST(SimServer, IdlesAfterTheTrafficAndRestartsItForTheNextClient) {
     }
 }
 
+// A restart goes on with the traffic where it stopped: the connections together carry what
+// one long connection would, and the final state spans them.
+TEST(SimServer, RestartAfterClosesEachConnectionAndCarriesTheTrafficOn) {
+    constexpr int kPerConnection = 7;
+    constexpr int kConnections = 3;
+    SimOptions single = quickTraffic(5, kPerConnection * kConnections);
+    RunningServer whole(single);
+    std::vector<std::string> expected = sessionBodies(whole.port());
+    expected.erase(expected.begin());  // the registration reply
+
+    TempWorkDir dir;
+    SimOptions options = quickTraffic(5, 0);
+    options.restartAfter = kPerConnection;
+    options.connections = kConnections;
+    options.finalStateFile = (dir.path() / "final.txt").string();
+    RunningServer server(options);
+    std::vector<std::string> carried;
+    for (int connection = 0; connection < kConnections; ++connection) {
+        std::vector<std::string> bodies = sessionBodies(server.port());
+        ASSERT_EQ(bodies.size(), kPerConnection + 1u) << "connection " << connection;
+        EXPECT_EQ(bodies[0], "1003,ok");
+        carried.insert(carried.end(), bodies.begin() + 1, bodies.end());
+        // Each connection's end leaves the record of everything sent so far.
+        EXPECT_EQ(dir.read("final.txt"), lastBodiesPerAgent(carried));
+    }
+    EXPECT_EQ(server.finish(), 0);
+    EXPECT_EQ(carried, expected);
+}
+
+TEST(SimServer, DownForRefusesConnectionsForAWhileAfterEachOne) {
+    SimOptions options = quickTraffic(2, 2);
+    options.connections = 2;
+    options.downForSeconds = 0.6;
+    RunningServer server(options);
+    EXPECT_EQ(sessionBodies(server.port()).size(), 3u);
+    const auto closed = std::chrono::steady_clock::now();
+    bool refused = false;
+    std::unique_ptr<LoopbackClient> back;
+    while (back == nullptr && std::chrono::steady_clock::now() - closed < std::chrono::seconds(5)) {
+        auto client = std::make_unique<LoopbackClient>(server.port());
+        if (!client->connected()) {
+            refused = true;
+        } else if (refused) {
+            back = std::move(client);  // listening again
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(refused) << "the port took connections while down";
+    ASSERT_NE(back, nullptr) << "the port did not come back";
+    EXPECT_GE(std::chrono::steady_clock::now() - closed, std::chrono::milliseconds(500));
+    ASSERT_TRUE(back->sendRegistration());
+    std::vector<std::string> bodies;
+    ASSERT_TRUE(splitFrames(back->readToEnd(), bodies));
+    EXPECT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(server.finish(), 0);
+}
+
 TEST(SimServer, ReplaysBodiesAfterTheirDelays) {
     std::vector<ReplayLine> replay = {{0, "1008,1,Ann Lee,READY,2001,0,0,IDLE,Q100"},
                                       {150, "1008 not, really an agent message"},

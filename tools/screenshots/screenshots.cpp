@@ -63,14 +63,14 @@ constexpr BoardAgent kBoardAgents[] = {
     {"4101", "Alice Moreau", "ACD", "2101", "ACDCALL", "Sales|Billing", 184, 0},
     {"4102", "Bruno Keller", "READY", "2102", "IDLE", "Sales", 42, 0},
     {"4103", "Chiara Rossi", "ACD", "2103", "HELD", "Support|Sales", 512, 95},
-    {"4104", "Daniel Okafor", "AUX6", "2104", "UNAVAILABLE", "Support", 1985, 0},
+    {"4104", "Daniel Okafor", "AUX6", "2104", "UNAVAILABLE", "Support", 2985, 0},
     {"4105", "Eva Lindqvist", "ACWIB", "2105", "IDLE", "Billing", 37, 0},
     {"4106", "Farid Haddad", "READY", "2106", "IDLE", "Sales|Support", 366, 0},
     {"4107", "Grace Chen", "NOTREADY", "2107", "IDLE", "Support", 171, 0},
     {"4108", "Hugo Martins", "OUTBOUND-NR", "2108", "DIALING", "Outbound", 12, 0},
     {"4109", "Ines Varga", "ACD", "2109", "ACDCALL", "Billing", 688, 0},
     {"4110", "Jonas Becker", "LOGGEDOUT", "2110", "unknown", "Sales", 7420, 0},
-    {"4111", "Kira Novak", "AUX7", "2111", "UNAVAILABLE", "Support|Billing", 420, 0},
+    {"4111", "Kira Novak", "AUX7", "2111", "UNAVAILABLE", "Support|Billing", 1020, 0},
     {"4112", "Luca Bianchi", "INBOUND-NR", "2112", "INUSE", "Support", 233, 0},
     {"4113", "Maya Patel", "ACD", "2113", "ACDCALL", "Sales", 96, 0},
     {"4114", "Noah Schmidt", "ACWOB", "2114", "IDLE", "Outbound", 64, 0},
@@ -105,8 +105,9 @@ void applyAgentMessage(CBrevixDlg& window, const BoardAgent& agent, const char* 
 }
 
 // About thirty agents in every kind of state, coloured from the sample options file, with
-// "Show held time" on so the held calls show their time on hold (in italics), the grid fitted
-// to a larger window with its state counters, sorted by duration, longest first.
+// "Show held time" on so the held calls show their time on hold (in italics). The sample's
+// alarms mark three of them (a long lunch, a long break, long after-call work). The grid is
+// fitted to a larger window with its state counters, sorted by duration, longest first.
 QPixmap renderFilledBoard(CBrevixDlg& window) {
     for (const BoardAgent& agent : kBoardAgents) {
         const bool held = agent.secondsHeld > 0;
@@ -118,6 +119,8 @@ QPixmap renderFilledBoard(CBrevixDlg& window) {
     pictureClock.now = kPictureMoment;
     window.setCheckedAndClick(LayoutCheckBox::ShowHeldTime, true);
     window.core().rows.refreshAgentRows();
+    window.core().linkState.linkStarted();
+    window.core().linkState.registrationAccepted();
     window.setStatusLine("Registration to server succeeded");
     window.setGridFitted(true);
     window.setShownSort(kColumnDuration, true);
@@ -127,8 +130,23 @@ QPixmap renderFilledBoard(CBrevixDlg& window) {
     return window.grab();
 }
 
+// The filled board after its server went away, with -reconnect: the link state counts down to
+// the next attempt and the rows are veiled as stale.
+QPixmap renderReconnecting(CBrevixDlg& window) {
+    LinkState& state = window.core().linkState;
+    state.linkStarted();
+    state.registrationAccepted();
+    state.linkLost();
+    state.reconnecting(8, 4);
+    window.setStatusLine(
+        "ERROR: connect2server(127.0.0.1:5139) failed; error[connect() function "
+        "error]");
+    settle();
+    return window.grab();
+}
+
 // A picture is a file name and a function that brings the main window into the state to show
-// and grabs it. The filled board comes last: it leaves agents on the board.
+// and grabs it. The filled board comes after the empty ones: it leaves agents on the board.
 struct Picture {
     const char* fileName;
     QPixmap (*render)(CBrevixDlg& window);
@@ -138,6 +156,7 @@ constexpr Picture kPictures[] = {
     {"main-window.png", renderMainWindow},
     {"about-box.png", renderAboutBox},
     {"board-filled.png", renderFilledBoard},
+    {"board-reconnecting.png", renderReconnecting},
 };
 
 }  // namespace

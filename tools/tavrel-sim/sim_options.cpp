@@ -124,6 +124,16 @@ bool setConnections(std::string_view value, SimOptions& options, std::string& er
     return fail(error, "--connections must be a whole number (0 = no limit)");
 }
 
+bool setRestartAfter(std::string_view value, SimOptions& options, std::string& error) {
+    if (readWholeNumber(value, 0, INT64_MAX, options.restartAfter)) return true;
+    return fail(error, "--restart-after must be a whole number of messages (0 = never)");
+}
+
+bool setDownFor(std::string_view value, SimOptions& options, std::string& error) {
+    if (readFraction(value, 0, 3600, options.downForSeconds)) return true;
+    return fail(error, "--down-for must be 0..3600 seconds");
+}
+
 bool addFault(std::string_view value, SimOptions& options, std::string& error) {
     FaultRule rule;
     if (!parseFaultRule(std::string(value), rule, error)) {
@@ -150,6 +160,8 @@ constexpr OptionEntry kOptions[] = {
     {"replay", setReplay},
     {"final-state", setFinalState},
     {"connections", setConnections},
+    {"restart-after", setRestartAfter},
+    {"down-for", setDownFor},
     {"fault", addFault},
 };
 
@@ -215,6 +227,11 @@ Connection
                          ok                "1003,ok", then traffic
                          failed:REASON     "1003,failed,REASON", then close
                          invalid[:TEXT]    "1003" followed by TEXT (",denied"), then close
+  --restart-after N    close each connection after N messages, as a server restart
+                       does, and carry on with the same traffic on the next one; the
+                       final-state record then spans all connections; 0 = never (0)
+  --down-for S         after each connection has ended, refuse connections for S
+                       seconds (the port is closed meanwhile), then listen again (0)
 
 Traffic (each connection starts the same traffic afresh)
   --agents N           number of agents, 1..450 (50); every agent is reported once

@@ -32,6 +32,10 @@ struct SimOptions {
     std::string replayFile;
     std::string finalStateFile;
     int64_t connections = 0;  // connections to serve before ending; 0 = no limit
+    // Close each connection after this many messages and go on with the same traffic on the
+    // next one, the final-state record spanning them all; 0 = every connection starts afresh.
+    int64_t restartAfter = 0;
+    double downForSeconds = 0;  // after each connection, refuse connections this long
     std::vector<FaultRule> faults;
 };
 

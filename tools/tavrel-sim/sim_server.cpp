@@ -42,9 +42,21 @@ SimServer::~SimServer() {
 }
 
 bool SimServer::listen(std::string& error) {
+    if (!openListener(options_.port, error)) return false;
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        error = std::string("cannot read the listening port: ") + std::strerror(errno);
+        return false;
+    }
+    port_ = ntohs(address.sin_port);
+    return true;
+}
+
+bool SimServer::openListener(uint16_t port, std::string& error) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(options_.port);
+    address.sin_port = htons(port);
     if (!isLoopbackAddress(options_.host) ||
         inet_pton(AF_INET, options_.host.c_str(), &address.sin_addr) != 1) {
         error = "only loopback addresses (127.x.x.x) are served, not " + options_.host;
@@ -52,18 +64,30 @@ bool SimServer::listen(std::string& error) {
     }
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int reuse = 1;
-    socklen_t length = sizeof address;
     if (listener_ < 0 ||
         ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0 ||
         ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 4) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port) + ": " +
+        ::listen(listener_, 4) != 0) {
+        error = "cannot listen on " + options_.host + ":" + std::to_string(port) + ": " +
                 std::strerror(errno);
         return false;
     }
-    port_ = ntohs(address.sin_port);
     return true;
+}
+
+bool SimServer::stayDown() {
+    ::close(listener_);
+    listener_ = -1;
+    std::fprintf(stderr, "tavrel-sim: down for %g s\n", options_.downForSeconds);
+    if (!pauseFor(std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::duration<double>(options_.downForSeconds)),
+                  stop_)) {
+        return false;
+    }
+    std::string error;
+    if (openListener(port_, error)) return true;
+    std::fprintf(stderr, "tavrel-sim: %s\n", error.c_str());
+    return false;
 }
 
 int SimServer::serve() {
@@ -72,6 +96,8 @@ int SimServer::serve() {
         int socket = acceptConnection(listener_, stop_);
         if (socket < 0) break;
         serveConnection(socket, number);
+        const bool last = options_.connections != 0 && number == options_.connections;
+        if (options_.downForSeconds > 0 && !last && !stayDown()) break;
     }
     writeFinalState();
     return finalStateFailed_ ? 1 : 0;
@@ -80,8 +106,7 @@ int SimServer::serve() {
 void SimServer::serveConnection(int socket, int64_t number) {
     std::fprintf(stderr, "tavrel-sim: connection %lld accepted\n", static_cast<long long>(number));
     faults_.restart();
-    std::unique_ptr<MessageSource> source = makeSource(options_, replay_);
-    SimSession session(socket, options_, *source, faults_, record_, *transmission_, stop_);
+    SimSession session(socket, options_, sourceFor(), faults_, record_, *transmission_, stop_);
     SessionSummary summary = session.run();
     // The record is on disk before the client sees the connection end.
     if (summary.registered) writeFinalState();
@@ -90,6 +115,11 @@ void SimServer::serveConnection(int socket, int64_t number) {
                  static_cast<long long>(number),
                  summary.registered ? "registered" : "not registered",
                  static_cast<long long>(summary.messagesSent), summary.ending);
+}
+
+MessageSource& SimServer::sourceFor() {
+    if (source_ == nullptr || options_.restartAfter == 0) source_ = makeSource(options_, replay_);
+    return *source_;
 }
 
 bool SimServer::writeFinalState() {

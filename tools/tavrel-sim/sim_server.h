@@ -12,7 +12,8 @@
 #include "tavrel-sim/sim_options.h"
 
 // Listens on a loopback address and serves one connection after another, each with the
-// same traffic from its start, until a stop is requested or the connection limit is reached.
+// same traffic from its start (or, with --restart-after, the traffic going on where the last
+// connection left it), until a stop is requested or the connection limit is reached.
 class SimServer {
   public:
     SimServer(SimOptions options, std::vector<ReplayLine> replay, const std::atomic<bool>& stop);
@@ -28,6 +29,11 @@ class SimServer {
     int serve();
 
   private:
+    bool openListener(uint16_t port, std::string& error);
+    // --down-for: the port refuses connections for a while. false when stopped meanwhile or
+    // the port cannot be taken again.
+    bool stayDown();
+    MessageSource& sourceFor();
     void serveConnection(int socket, int64_t number);
     bool writeFinalState();
 
@@ -39,5 +45,6 @@ class SimServer {
     FaultInjector faults_;
     FinalStateRecord record_;
     std::unique_ptr<Transmission> transmission_;
+    std::unique_ptr<MessageSource> source_;  // kept across connections with --restart-after
     bool finalStateFailed_ = false;
 };

@@ -42,8 +42,9 @@ SimSession::SimSession(int socket, const SimOptions& options, MessageSource& sou
 SessionSummary SimSession::run() {
     SessionSummary summary;
     if (!readRegistration(summary) || !answerRegistration(summary)) return summary;
-    // A client that did not get in leaves the record of the last one that did alone.
-    record_.clear();
+    // A client that did not get in leaves the record of the last one that did alone. With
+    // --restart-after the traffic goes on across connections, and so does the record.
+    if (options_.restartAfter == 0) record_.clear();
     sendTraffic(summary);
     return summary;
 }
@@ -114,6 +115,11 @@ void SimSession::sendTraffic(SessionSummary& summary) {
     Clock::time_point start = Clock::now();
     Clock::time_point due = start;
     while (!trafficLimitReached(summary.messagesSent, start)) {
+        // Checked before a message is taken, so the next connection begins with it.
+        if (options_.restartAfter > 0 && summary.messagesSent >= options_.restartAfter) {
+            summary.ending = "closed for a restart";
+            return;
+        }
         if (!source_.next(body_)) break;
         due = std::max(due + body_.delay, Clock::now() - kLongestCatchUp);
         if (!pauseUntil(due, stop_)) {

@@ -26,9 +26,10 @@ void SimulatedBoardTest::startSimulator(std::vector<std::string> options) {
     ASSERT_TRUE(simulator.start(options)) << "the simulator did not start listening";
 }
 
-void SimulatedBoardTest::startBoard() {
+void SimulatedBoardTest::startBoard(std::vector<const char*> more) {
     const std::string port = "-port" + std::to_string(simulator.port());
-    window = makeWindow({"-host127.0.0.1", port.c_str(), "-timer1", "-colors"});
+    more.insert(more.begin(), {"-host127.0.0.1", port.c_str(), "-timer1", "-colors"});
+    window = makeWindow(more);
     watch = std::make_unique<WindowWatch>(*window);
     window->show();
     findControl<QPushButton>(*window, kIdStart)->click();

@@ -22,8 +22,9 @@ class SimulatedBoardTest : public WindowTest {
 
     // Starts the simulator with these options (its port and final-state file are added).
     void startSimulator(std::vector<std::string> options);
-    // Opens the main window with -host127.0.0.1 -port<p> -timer1 -colors and presses Start.
-    void startBoard();
+    // Opens the main window with -host127.0.0.1 -port<p> -timer1 -colors and `more`, and
+    // presses Start.
+    void startBoard(std::vector<const char*> more = {});
 
     // The rows the final-state file calls for; empty while there is no file.
     std::vector<AgentRow> finalStateRows() const;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+#include <QObject>
+#include <QString>
+
+#include "app/grid/msflexgrid1.h"
+#include "board/duration_alarms.h"
+
+// The window's side of the duration alarms: its title starts with "(n) " while n shown agents
+// are in alarm, the desktop bell rings for them (-sound), and Space on selected rows
+// acknowledges their alarms.
+class AlarmSignals final : public QObject, public AlarmView {
+  public:
+    AlarmSignals(QDialog& window, CMsflexgrid1& grid, DurationAlarms& alarms);
+
+    void alarmCountChanged(int32_t agentsInAlarm) override;
+    void ringBell() override;
+
+  private:
+    void acknowledgeSelectedRows();
+
+    QDialog& window_;
+    CMsflexgrid1& grid_;
+    DurationAlarms& alarms_;
+    QString title_;  // the window's own title, without the count
+};
+
+// Only with alarm= lines in the options file: without them the window stays as it was.
+void attachDurationAlarms(QDialog& window, CMsflexgrid1& grid, DurationAlarms& alarms);
