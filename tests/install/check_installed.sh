@@ -58,8 +58,7 @@ for png in "$prefix"/share/icons/hicolor/*x*/apps/*.png; do
   side=$(basename "$(dirname "$(dirname "$png")")")
   file "$png" | grep -q "PNG image data, ${side/x/ x }," || fail "$png: $(file -b "$png")"
 done
-python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
-  "$prefix"/share/icons/hicolor/scalable/apps/*.svg || fail "SVG icon is not well-formed"
+xmllint --noout "$prefix"/share/icons/hicolor/scalable/apps/*.svg || fail "SVG is not well-formed"
 
 # Manual pages render without a warning from man or groff.
 for page in "$prefix"/share/man/man1/*.1.gz; do
