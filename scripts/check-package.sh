@@ -17,7 +17,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/package" >"$scratch/
   cat "$scratch/cpack.txt" >&2
   exit 1
 }
-deb=$build/package/brevix_${version}_amd64.deb
+deb=$build/package/brevix_${version}_$(dpkg --print-architecture).deb
 echo "package: $deb"
 
 # The package's files are the installed files, under /usr.
