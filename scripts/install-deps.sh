@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Brevix needs to build, test and run its demo.
+# Installs the Debian 12 packages Brevix needs to build, test, package and run its demo.
 # Skips apt entirely when everything is already there.
 set -euo pipefail
 
@@ -10,6 +10,8 @@ packages=(
   clang clang-format libclang-rt-14-dev git
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-wine
   locales qt6-qpa-plugins openbox wmctrl
+  qt6-svg-dev clang-tidy
+  desktop-file-utils appstream man-db groff-base file libxml2-utils dpkg-dev lintian
 )
 
 missing=()

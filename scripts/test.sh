@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Brevix and runs every test: the plain build, the address + undefined-behaviour
-# sanitizer build and the thread sanitizer build each run the whole suite; then every
-# fuzzer runs for a short, bounded time.
+# sanitizer build and the thread sanitizer build each run the whole suite; every fuzzer runs
+# for a short, bounded time; the plain build is also checked by clang-tidy and packaged as a
+# .deb, which is checked in turn (scripts/tidy.sh, scripts/check-package.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -30,6 +31,9 @@ echo "== formatting"
 find src tests tools bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 clang-format --dry-run --Werror
 
+echo "== SPDX lines"
+bash scripts/spdx.sh --check
+
 echo "== fuzzers, ${fuzz_seconds}s each"
 CXX=clang++ cmake -S . -B build/test-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBREVIX_FUZZ=ON -DBREVIX_BENCH=OFF -DBREVIX_WERROR=ON >/dev/null
@@ -52,4 +56,8 @@ run_suite build/test-asan
 # The plain build last, so the closing summary is its own.
 export BREVIX_SOAK_SECONDS=60
 build build/test-plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== clang-tidy"
+bash scripts/tidy.sh build/test-plain
+echo "== Debian package"
+bash scripts/check-package.sh build/test-plain
 run_suite build/test-plain

@@ -36,7 +36,10 @@ CBrevixApp::CBrevixApp(int argc, char** argv)
     // language, so that the files stay the same byte for byte everywhere.
     std::setlocale(LC_NUMERIC, "C");
     setApplicationName(QStringLiteral("Brevix"));
-    setApplicationVersion(QStringLiteral("1.0.0.1"));
+    setApplicationVersion(QStringLiteral(BREVIX_VERSION));
+    // The installed desktop entry's name, so that a desktop matches the window to its entry
+    // and shows the entry's icon and name for it.
+    setDesktopFileName(QStringLiteral(BREVIX_APP_ID));
 }
 
 int CBrevixApp::InitInstance() {

@@ -43,7 +43,9 @@ QWidget* makeEdit(QWidget& dialog, const ControlTemplate& control) {
 
 QWidget* makeIcon(QWidget& dialog) {
     auto* label = new QLabel(&dialog);
-    label->setPixmap(programIconPixmap(kIconPixels));
+    // Painted in the screen's own pixels, so a scaled screen shows it sharp.
+    label->setPixmap(
+        programIcon().pixmap(QSize(kIconPixels, kIconPixels), dialog.devicePixelRatioF()));
     return label;
 }
 

@@ -1,7 +1,7 @@
 #include "app/program_icon.h"
 
 #include <QColor>
-#include <QPainter>
+#include <QIconEngine>
 #include <QRectF>
 
 namespace {
@@ -13,19 +13,42 @@ constexpr QRgb kTileColours[3][3] = {
     {0xE6194B, 0x3CB44B, 0x3CB44B},
 };
 
+class ProgramIconEngine final : public QIconEngine {
+  public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        // Painted in the device's own pixels, so a scaled screen gets no blur either.
+        const qreal ratio =
+            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap image = pixmap(rect.size() * ratio, mode, state);
+        image.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, image);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return programIconPixmap(qMin(size.width(), size.height()));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int side : kInstalledIconSizes) sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new ProgramIconEngine; }
+    QString key() const override { return QStringLiteral("BrevixProgramIcon"); }
+};
+
 }  // namespace
 
-QPixmap programIconPixmap(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+void paintProgramIcon(QPainter& painter, double side) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x1F3A68));
-    painter.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
+    painter.drawRoundedRect(QRectF(0, 0, side, side), side / 6.0, side / 6.0);
 
-    const double margin = size / 8.0;
-    const double pitch = (size - 2 * margin) / 3.0;
+    const double margin = side / 8.0;
+    const double pitch = (side - 2 * margin) / 3.0;
     const double gap = pitch / 6.0;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
@@ -34,11 +57,16 @@ QPixmap programIconPixmap(int size) {
                                     margin + row * pitch + gap / 2, pitch - gap, pitch - gap));
         }
     }
+}
+
+QPixmap programIconPixmap(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintProgramIcon(painter, size);
     return pixmap;
 }
 
 QIcon programIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48}) icon.addPixmap(programIconPixmap(size));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }

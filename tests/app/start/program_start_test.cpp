@@ -150,4 +150,17 @@ TEST(ProgramStart, QtsSwitchesNeitherEndTheRealProgramNorTakeItsArguments) {
     }
 }
 
+// A desktop matches the window to its menu entry by the desktop file name (Wayland's app id)
+// and by the class of WM_CLASS on X11, which Qt takes from the application name; the
+// installed entries say StartupWMClass=Brevix.
+TEST(ProgramStart, NamesItselfAfterItsDesktopEntry) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    char name[] = "brevix";
+    char* argv[] = {name, nullptr};
+    CBrevixApp application(1, argv);
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "org.example.brevix");
+    EXPECT_EQ(QApplication::applicationName(), "Brevix");
+    EXPECT_EQ(QApplication::applicationVersion(), "1.0.0.1");
+}
+
 }  // namespace
