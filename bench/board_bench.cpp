@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The agent board over the real agent grid, shown on the offscreen platform, with colours on.
 // (1) Agent messages per second through the whole window-thread path: the scan and table
 //     update, then placement and drawing of the agent's row; 400 agents in random, realistic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e_board_run.h"
 
 #include <sys/resource.h>

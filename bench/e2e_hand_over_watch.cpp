@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e_hand_over_watch.h"
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPU and memory of the real program while the board idles: brevix runs as a child process
 // on the offscreen platform with -timer1 -colors, presses Start by itself and connects to a
 // tavrel-sim that reports 400 agents once and then sends nothing. After a few seconds to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time from send to row drawn at a steady 1,000 agent messages a second, through the whole
 // program: a sender on a loopback socket stamps each message as it hands it to the socket;
 // the reader thread, the hand-over, OnAgentMsg, update_agentTbl and placeAgentRow follow;

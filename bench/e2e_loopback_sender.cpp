@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e_loopback_sender.h"
 
 #include <arpa/inet.h>

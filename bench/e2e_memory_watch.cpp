@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e_memory_watch.h"
 
 #include <unistd.h>

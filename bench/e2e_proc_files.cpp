@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e_proc_files.h"
 
 #include <unistd.h>

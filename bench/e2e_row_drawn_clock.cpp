@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e_row_drawn_clock.h"
 
 #include <QEvent>

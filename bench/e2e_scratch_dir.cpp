@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e_scratch_dir.h"
 
 #include <cstdlib>

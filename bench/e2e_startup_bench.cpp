@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up time of the program to its main window shown: the benchmark starts itself again
 // as a child process which does what main does (application object, socket library check,
 // CBrevixDlg, the window's modal loop) on the offscreen platform and reports, on the

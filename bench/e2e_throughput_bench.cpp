@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Agent messages per second through the whole program, from a sender on a loopback socket
 // to the rows of the shown grid: the reader thread, the hand-over to the window thread,
 // OnAgentMsg, update_agentTbl, placeAgentRow and the grid with its painting, refresh timer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a full board into the real agent grid, shown on the offscreen platform: 400 rows of
 // seven cells and three colour pairs each, as the refresh draws them. Prints the time per
 // pass for the writes alone and with the repaint that follows, once with every write

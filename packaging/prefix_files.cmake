@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by `cmake --install` and by cpack, once the prefix is known: writes the files that name
 # installed paths (the launcher, the menu entries, the manual page) for the prefix actually
 # installed to, which `--prefix` or the package may set apart from the configured one.

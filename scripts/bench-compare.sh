@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks of a baseline commit and of the working tree (Release), runs each
 # benchmark of both, one right after the other, and prints their figures side by side:
 # label, baseline, now, unit and the aim as the working tree states it.

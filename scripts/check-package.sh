@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a configured and built tree and checks it: its files are
 # exactly the installed ones under /usr, lintian finds no error and no warning, apt can
 # resolve its dependencies here, and dpkg installs it into a throwaway root and removes it

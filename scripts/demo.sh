@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The main job: builds Brevix, starts the bundled Tavrel simulator on 127.0.0.1 with four
 # hundred agents, and runs the board against it with colours on, -reconnect, the grid fitted
 # to the window with its state counters, the rows sorted by duration (longest first) and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints two runs of a benchmark side by side: each figure line of the second run (a label,
 then a number after two or more blanks, then its unit and aim) with the number of the line of
 the same label, within the same section (named by the text before a colon), from the first

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages Brevix needs to build, test, package and run its demo.
 # Skips apt entirely when everything is already there.
 set -euo pipefail

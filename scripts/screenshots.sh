@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the main window, the About box and a board filled with agents into docs/screenshots/ on a private X server.
 #   scripts/screenshots.sh [build directory]     (default: build)
 # Builds brevix-screenshots in the given build directory if needed, starts Xvfb on a free

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Gives every source file an SPDX licence line near its top: C++ sources and headers, shell
 # and Python scripts, CMake files, the launcher's template. A file that starts with "#!"
 # keeps that line first.

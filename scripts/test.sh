@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Brevix and runs every test: the plain build, the address + undefined-behaviour
 # sanitizer build and the thread sanitizer build each run the whole suite; every fuzzer runs
 # for a short, bounded time; the plain build is also checked by clang-tidy and packaged as a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the checks of .clang-tidy on the program and its tools (src/ and tools/, headers
 # included); with --all on tests/ and bench/ as well, which takes a few minutes more.
 #   scripts/tidy.sh <build dir> [--all]

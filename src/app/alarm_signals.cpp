@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/alarm_signals.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/board_core.h"
 
 #include <cstdio>
@@ -20,6 +21,7 @@ BoardCore::BoardCore(const WindowParts& window, const Clock& clock)
       linkWindow_(window.linkWindow),
       messages_(window.messages) {
     link.addObserver(linkState);
+    counters.countAlarmsOf(alarms);
 }
 
 void BoardCore::enableReconnection(OneShotTimer& timer) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/brevix_dlg.h"
 
 #include <QAbstractEventDispatcher>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/digits_only_filter.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/grid_fit.h"
 
 #include <QAction>

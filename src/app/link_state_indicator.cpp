@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/link_state_indicator.h"
 
 #include <QEvent>

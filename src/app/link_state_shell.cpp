@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/link_state_shell.h"
 
 #include "app/dialog_units.h"

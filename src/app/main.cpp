@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/brevix_app.h"
 #include "app/program_information.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/reconnect_timer.h"
 
 #include <utility>

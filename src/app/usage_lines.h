@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The usage block of the About box, line by line, which `brevix --help` prints as well, so

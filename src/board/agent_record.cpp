@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/agent_record.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/agent_table.h"
 
 #include <cstdio>

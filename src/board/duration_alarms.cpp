@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/duration_alarms.h"
 
 #include <cstdint>

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
 
 #include "app/grid/grid_view.h"
 #include "board/agent_table.h"
+#include "board/duration_alarms.h"
 #include "board/row_placement.h"
 #include "board/row_renderer.h"
 #include "settings/board_settings.h"
@@ -35,6 +37,8 @@ class StateCounters {
 
     // Counts afresh from the grid's rows and the agent table.
     void recount();
+    // The agents in alarm are counted too, when alarm limits are configured.
+    void countAlarmsOf(const DurationAlarms& alarms) { alarms_ = &alarms; }
 
     int chipCount() const { return chipCount_; }
     const Chip& chip(int index) const { return chips_[index]; }
@@ -42,6 +46,10 @@ class StateCounters {
     int32_t shownAgents() const { return shown_; }
     int32_t allAgents() const { return table_.count(); }
     int32_t loggedOutAgents() const { return loggedOut_; }
+    // -1 without alarm limits.
+    int32_t agentsInAlarm() const {
+        return alarms_ != nullptr && alarms_->configured() ? alarms_->agentsInAlarm() : -1;
+    }
 
   private:
     // Counts the row; returns the table index of its agent (or `likelyIndex` when unknown).
@@ -55,6 +63,7 @@ class StateCounters {
     const RowPlacement& rows_;
     const RowRenderer& renderer_;
     const BoardSettings& settings_;
+    const DurationAlarms* alarms_ = nullptr;
 
     Chip chips_[kMaxChips];
     int chipCount_ = 0;

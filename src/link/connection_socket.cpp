@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/connection_socket.h"
 
 #include <sys/socket.h>

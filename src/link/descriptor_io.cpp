@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/descriptor_io.h"
 
 #include <poll.h>

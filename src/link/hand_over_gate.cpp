@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/hand_over_gate.h"
 
 #include <utility>

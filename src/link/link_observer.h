@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What becomes of the link, as the window thread learns it. The server link tells every

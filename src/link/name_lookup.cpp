@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/name_lookup.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/nested_message_boxes.h"
 
 bool NestedMessageBoxes::show(MessageSink& messages, const char* text) {

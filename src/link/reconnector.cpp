@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/reconnector.h"
 
 #include <algorithm>

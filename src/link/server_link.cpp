@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/server_link.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/clock.h"
 
 #include <ctime>

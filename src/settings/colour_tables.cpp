@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/colour_tables.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/layout_file.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where the plain C++ parts of the board speak to the user: the main window's status line,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/options_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/rename_without_replacing.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Moves `from` to `to` only when nothing is called `to` yet. POSIX rename() silently

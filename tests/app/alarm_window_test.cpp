@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include "app/control_ids.h"
 #include "app/dialog_template.h"
 #include "app/grid/msflexgrid1.h"
+#include "app/grid/state_counters_strip.h"
 #include "board/agent_columns.h"
 #include "window_fixture.h"
 
@@ -49,6 +51,8 @@ TEST_F(AlarmWindow, TitleCountsAgentsInAlarmAndSpaceAcknowledges) {
     window->core().rows.refreshAgentRows();
     EXPECT_EQ(window->windowTitle(), "(2) " + kTitle);
     EXPECT_EQ(window->core().alarms.agentsInAlarm(), 2);
+    window->setStateCountersShown(true);
+    EXPECT_TRUE(grid().findChild<StateCountersStrip*>()->text().endsWith(", in alarm 2"));
 
     grid().setFocus();
     // The second agent's row, as a click selects it (shown rows count from 0).
@@ -73,6 +77,7 @@ TEST_F(AlarmWindow, WithoutAlarmLinesNothingChanges) {
     clock.now += 100000;
     window->core().rows.refreshAgentRows();
     EXPECT_EQ(window->windowTitle(), kTitle);
+    EXPECT_FALSE(grid().findChild<StateCountersStrip*>()->text().contains("alarm"));
     EXPECT_EQ(duration(1), "   1  3:46:40");
     EXPECT_EQ(grid().findChild<QAction*>(QStringLiteral("acknowledgeAlarm")), nullptr);
 }

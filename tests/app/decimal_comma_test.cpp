@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program on a desktop whose language writes numbers with a decimal comma. The desktop's
 // locale is set up before the application object exists, as a user's session would have it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as the keyboard alone and an accessibility client (a screen reader) meet
 // it: every check box change acts like a click, and Tab walks the template order through a
 // filled grid whose cells can be read through its accessible table.

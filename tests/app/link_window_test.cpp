@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The server link through the real main window: the window while Start waits for an
 // unreachable server, and a server that floods it with refused registrations.
 #include <gtest/gtest.h>

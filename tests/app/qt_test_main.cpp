@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main() of the window tests: one QApplication for all tests, never on a real display.
 #include <gtest/gtest.h>
 

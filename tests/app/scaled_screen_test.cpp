@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icon on a screen scaled by 2: painted at the screen's own pixels, not a
 // 32-pixel picture scaled up. A process of its own, as the scale is set before Qt starts.
 #include <gtest/gtest.h>

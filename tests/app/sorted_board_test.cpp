@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A full board sorted by duration through the real main window while agent messages keep
 // coming: the view stays sorted and the program still finds and updates each agent's row.
 #include <gtest/gtest.h>

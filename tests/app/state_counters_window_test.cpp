@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state counters strip in the real main window: where it shows, what it says and how
 // the context menu, the fitted grid and the layout file turn it on and off.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/agent_message.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/row_placement.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/state_counters.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds any bytes to the agent board as agent message bodies, one per line, each applied to
 // the table and placed in a recording grid the way the window does it. The first byte picks
 // the switches (colours, hiding logged-out agents, held time, redraw saving) and a queue

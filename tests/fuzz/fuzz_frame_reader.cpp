@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds any bytes to the frame reader as the stream a server sends, through a local socket
 // pair, and reads frames until the stream ends. The first byte picks the size of the pieces
 // the bytes are written in, so frames also arrive cut up at every place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds any bytes to the layout reader as BrevixTable.cfg, then saves the result and reads
 // that back, against a recording grid and a fake main window. Each input gets a scratch
 // directory of its own, and the fuzzer's own working directory is back in place after every

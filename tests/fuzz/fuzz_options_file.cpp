@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds any bytes to the options reader as Brevix.ini, with the debug log on so that every
 // warning is formatted and written too. Each input gets a scratch directory of its own, and
 // the fuzzer's own working directory is back in place after every run.

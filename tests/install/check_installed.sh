@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs a build into a scratch prefix and checks what a desktop and a user get from it:
 # exactly the expected files, valid menu entries and metainfo, manual pages that render
 # without a warning, icons of the sizes their folders say, the launcher's working folder,
@@ -44,7 +45,7 @@ main_entry=$(ls "$prefix"/share/applications/*.desktop | grep -v wallboard)
 wall_entry=$(ls "$prefix"/share/applications/*.wallboard.desktop)
 launcher=$prefix/libexec/brevix/brevix-desktop
 [ "$(entry_value "$main_entry" Exec)" = "$launcher" ] || fail "main entry's Exec"
-[ "$(entry_value "$wall_entry" Exec)" = "$launcher -fit -restore" ] || fail "wallboard's Exec"
+[ "$(entry_value "$wall_entry" Exec)" = "$launcher -fit -restore -reconnect" ] || fail "wallboard's Exec"
 [ "$(entry_value "$wall_entry" Name)" = "Brevix wallboard" ] || fail "wallboard's Name"
 icon=$(entry_value "$main_entry" Icon)
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no icon named $icon"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/link_status.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/debug_log.h"
 
 #include <gtest/gtest.h>

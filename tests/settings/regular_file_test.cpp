@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/regular_file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "agent_body_layout.h"
 
 #include <algorithm>

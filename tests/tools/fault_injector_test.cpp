@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavrel-sim/fault_injector.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavrel-sim/traffic_generator.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the program's icon files for the hicolor theme from the icon the program paints:
 //   brevix-icon-files <output folder> <icon name>
 // makes <folder>/scalable/apps/<name>.svg and <folder>/<N>x<N>/apps/<name>.png for each

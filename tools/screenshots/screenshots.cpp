@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders the program's windows into PNG files for the documentation:
 //   brevix-screenshots <output directory>
 // Run it in a scratch working directory: the main window reads Brevix.ini from there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavrel-sim/agent_roster.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavrel-sim/final_state_record.h"
 
 #include <cerrno>

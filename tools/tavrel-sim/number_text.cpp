@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavrel-sim/number_text.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavrel-sim/random_source.h"
 
 uint64_t RandomSource::next() {

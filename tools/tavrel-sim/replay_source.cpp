@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavrel-sim/replay_source.h"
 
 #include <cstring>

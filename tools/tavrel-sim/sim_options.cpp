@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavrel-sim/sim_options.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/grid/cell_delegate.h"
 
 #include <QPainter>

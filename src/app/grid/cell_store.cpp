@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/grid/cell_store.h"
 
 #include <algorithm>

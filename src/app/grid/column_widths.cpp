@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/grid/column_widths.h"
 
 #include <QFontMetrics>

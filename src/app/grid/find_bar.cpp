@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/grid/find_bar.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/grid/grid_model.h"
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/grid/msflexgrid1.h"
 
 #include <QAbstractEventDispatcher>

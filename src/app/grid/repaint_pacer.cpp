@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/grid/repaint_pacer.h"
 
 #include <utility>

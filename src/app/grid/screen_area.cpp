@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/grid/screen_area.h"
 
 #include <QGuiApplication>

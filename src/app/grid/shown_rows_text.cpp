@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/grid/shown_rows_text.h"
 
 #include <QStringList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/grid/sorted_rows.h"
 
 #include "app/grid/grid_model.h"

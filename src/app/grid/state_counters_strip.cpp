@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/grid/state_counters_strip.h"
 
 #include <QAccessible>
@@ -76,6 +77,8 @@ void StateCountersStrip::recountIfChanged() {
                   .arg(counters_.shownAgents())
                   .arg(counters_.allAgents())
                   .arg(counters_.loggedOutAgents());
+    if (counters_.agentsInAlarm() >= 0)
+        totals_ += QStringLiteral(", in alarm %1").arg(counters_.agentsInAlarm());
     const QString description = text();
     if (description == accessibleDescription()) return;
     setAccessibleDescription(description);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "agent_rows.h"
 
 #include <cctype>

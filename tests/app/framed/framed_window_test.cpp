@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on a real X display under a window manager that draws frames: the outer
 // size that the layout file gives is the outer size the window gets, at start-up too.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's start: the application object and the real program as a child process. Qt's
 // own switches on the command line are the program's arguments like any other.
 #include <gtest/gtest.h>
