@@ -46,6 +46,9 @@ for fuzzer in build/test-fuzz/tests/fuzz/fuzz_*; do
   rm -rf "$corpus"
 done
 
+echo "== Windows core under Wine"
+bash scripts/test-windows-core.sh
+
 # The sanitizer suites run the soak test for a shorter while; the plain suite for a minute.
 export BREVIX_SOAK_SECONDS=20
 build build/test-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVIX_SANITIZE=thread -DBREVIX_BENCH=OFF

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board_rig.h"
+#include "support/line_ends.h"
 #include "support/temp_work_dir.h"
 
 namespace {
@@ -269,9 +270,10 @@ TEST_F(AgentTableDebugTest, TracesMessagesAsReceivedAndRejectionsWithDebugOn) {
     rig.apply(BoardRig::body("A1", "LOGGEDOUT", "BUSY"));
     rig.apply("bad");
     const std::string log = logText();
-    EXPECT_NE(std::string::npos,
-              log.find("update_agentTbl: agentid (A1), mode(LOGGEDOUT), dnstate(BUSY)\n"));
-    EXPECT_NE(std::string::npos, log.find("Invalid agentmsg format: bad\n"));
+    EXPECT_NE(
+        std::string::npos,
+        log.find(withLineEnds("update_agentTbl: agentid (A1), mode(LOGGEDOUT), dnstate(BUSY)\n")));
+    EXPECT_NE(std::string::npos, log.find(withLineEnds("Invalid agentmsg format: bad\n")));
 }
 
 TEST_F(AgentTableDebugTest, KeepsTheFullTableWarningOutOfTheLog) {

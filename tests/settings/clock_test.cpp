@@ -14,7 +14,11 @@ TEST(SystemClock, LocalFieldsMatchTheCurrentSecond) {
         const LocalDateTime local = clock.localNow();
         if (static_cast<std::time_t>(clock.nowSeconds()) != before) continue;  // a second passed
         std::tm expected{};
+#if defined(_WIN32)
+        ASSERT_EQ(localtime_s(&expected, &before), 0);
+#else
         ASSERT_NE(localtime_r(&before, &expected), nullptr);
+#endif
         EXPECT_EQ(local.year, expected.tm_year + 1900);
         EXPECT_EQ(local.month, expected.tm_mon + 1);
         EXPECT_EQ(local.day, expected.tm_mday);

@@ -8,6 +8,7 @@
 
 #include "settings/non_regular_files.h"
 #include "support/fake_clock.h"
+#include "support/line_ends.h"
 #include "support/temp_work_dir.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(DebugLog, WritesTimeStampBlankTextAndLineEnd) {
 
     EXPECT_EQ(log.writeDebugLog("text"), 1);
 
-    EXPECT_EQ(dir.read("BrevixLog-20240305.debug"), "2024-03-05 14:07:09 text\n");
+    EXPECT_EQ(dir.read("BrevixLog-20240305.debug"), withLineEnds("2024-03-05 14:07:09 text\n"));
 }
 
 TEST(DebugLog, AppendsAcrossCallsAndRunsAndStartsANewFileEachDay) {
@@ -55,14 +56,17 @@ TEST(DebugLog, AppendsAcrossCallsAndRunsAndStartsANewFileEachDay) {
     log.writeDebugLog("next day");
 
     EXPECT_EQ(dir.read("BrevixLog-20240305.debug"),
-              "2024-03-05 08:00:00 earlier run\n"
-              "2024-03-05 14:07:09 first\n"
-              "2024-03-05 14:07:10 1008|two\nlines\n");
-    EXPECT_EQ(dir.read("BrevixLog-20240306.debug"), "2024-03-06 00:00:01 next day\n");
+              "2024-03-05 08:00:00 earlier run\n" +
+                  withLineEnds("2024-03-05 14:07:09 first\n"
+                               "2024-03-05 14:07:10 1008|two\nlines\n"));
+    EXPECT_EQ(dir.read("BrevixLog-20240306.debug"), withLineEnds("2024-03-06 00:00:01 next day\n"));
 }
 
 // A working directory that no longer exists cannot be written, whoever runs the test.
 TEST(DebugLog, DirectoryThatCannotBeWrittenGivesZeroSilently) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows does not remove a process's working directory";
+#endif
     TempWorkDir dir;
     std::filesystem::remove(dir.path());
     FakeClock clock;

@@ -11,6 +11,7 @@
 #include "settings/logged_texts.h"
 #include "settings/non_regular_files.h"
 #include "support/fake_clock.h"
+#include "support/line_ends.h"
 #include "support/recording_grid.h"
 #include "support/recording_message_sink.h"
 #include "support/temp_work_dir.h"
@@ -106,7 +107,7 @@ class LayoutFileTest : public ::testing::Test {
 TEST_F(LayoutFileTest, FirstSaveWritesTheLayoutByteForByte) {
     layout.saveTableConfig();
 
-    EXPECT_EQ(dir.read("BrevixTable.cfg"), kSavedLayout);
+    EXPECT_EQ(dir.read("BrevixTable.cfg"), withLineEnds(kSavedLayout));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     EXPECT_TRUE(messages.statusHistory.empty());
     EXPECT_TRUE(messages.messageBoxes.empty());
@@ -121,7 +122,7 @@ TEST_F(LayoutFileTest, AFittedGridAddsItsLineBeforeTheEndAndComesBack) {
     expected.insert(expected.rfind("\n# End Of File"),
                     "\n# fit grid to window: fitgrid=<0/1>;\nfitgrid=1;\n"
                     "\n# state counters under the grid: statecounters=<0/1>;\nstatecounters=1;\n");
-    EXPECT_EQ(dir.read("BrevixTable.cfg"), expected);
+    EXPECT_EQ(dir.read("BrevixTable.cfg"), withLineEnds(expected));
 
     window.fitted = false;
     clearCalls();
@@ -158,7 +159,7 @@ TEST_F(LayoutFileTest, ViewOptionLinesAreWrittenOnlyWhenUsedAndComeBackInTheirOr
         layout.saveTableConfig();
         std::string expected = kSavedLayout;
         expected.insert(expected.rfind("\n# End Of File"), c.lines);
-        EXPECT_EQ(dir.read("BrevixTable.cfg"), expected) << c.lines;
+        EXPECT_EQ(dir.read("BrevixTable.cfg"), withLineEnds(expected)) << c.lines;
 
         resetViewOptions();
         layout.restoreTableConfig();
@@ -183,12 +184,14 @@ TEST_F(LayoutFileTest, ColumnLinesCutCaptionsAndPrintSignedAlignments) {
     layout.saveTableConfig();
 
     const std::string saved = dir.read("BrevixTable.cfg");
-    EXPECT_NE(saved.find("column=1,1600,0,;\n"), std::string::npos);
-    EXPECT_NE(saved.find("column=2,1400,0,A caption that is longer than t;\n"), std::string::npos);
-    EXPECT_NE(saved.find("column=3,1000,-7,Duration;\n"), std::string::npos);
+    EXPECT_NE(saved.find(withLineEnds("column=1,1600,0,;\n")), std::string::npos);
+    EXPECT_NE(saved.find(withLineEnds("column=2,1400,0,A caption that is longer than t;\n")),
+              std::string::npos);
+    EXPECT_NE(saved.find(withLineEnds("column=3,1000,-7,Duration;\n")), std::string::npos);
     // An empty filter box writes neither the comment nor the line.
     EXPECT_EQ(saved.find("queue"), std::string::npos);
-    EXPECT_NE(saved.find("disableredrawsavemode=1;\n\n# End Of File\n"), std::string::npos);
+    EXPECT_NE(saved.find(withLineEnds("disableredrawsavemode=1;\n\n# End Of File\n")),
+              std::string::npos);
 }
 
 TEST_F(LayoutFileTest, SaveMovesTheOldFileToABackupNamedWithTheLow32BitsOfTheTime) {
@@ -198,12 +201,12 @@ TEST_F(LayoutFileTest, SaveMovesTheOldFileToABackupNamedWithTheLow32BitsOfTheTim
     layout.saveTableConfig();
 
     EXPECT_EQ(dir.read("BrevixTable-1234.cfg"), "old layout\n");
-    EXPECT_EQ(dir.read("BrevixTable.cfg"), kSavedLayout);
+    EXPECT_EQ(dir.read("BrevixTable.cfg"), withLineEnds(kSavedLayout));
     EXPECT_TRUE(messages.messageBoxes.empty());
 
     clock.now = 1700000000;
     layout.saveTableConfig();
-    EXPECT_EQ(dir.read("BrevixTable-1700000000.cfg"), kSavedLayout);
+    EXPECT_EQ(dir.read("BrevixTable-1700000000.cfg"), withLineEnds(kSavedLayout));
     EXPECT_EQ(dir.read("BrevixTable-1234.cfg"), "old layout\n");
 }
 
@@ -220,7 +223,7 @@ TEST_F(LayoutFileTest, SecondSaveInTheSameSecondWarnsKeepsTheBackupAndOverwrites
     EXPECT_EQ(messages.statusLine, warning);
     EXPECT_EQ(messages.messageBoxes, Texts{warning});
     EXPECT_EQ(loggedTexts(dir), Texts{warning});
-    EXPECT_EQ(dir.read("BrevixTable-1700000000.cfg"), kSavedLayout);
+    EXPECT_EQ(dir.read("BrevixTable-1700000000.cfg"), withLineEnds(kSavedLayout));
     EXPECT_NE(dir.read("BrevixTable.cfg").find("hideloggedout=0;"), std::string::npos);
 }
 
@@ -409,7 +412,7 @@ TEST_F(LayoutFileTest, ButtonsAskFirstAndActOnlyOnYes) {
 
     messages.answer = true;
     layout.confirmAndSave();
-    EXPECT_EQ(dir.read("BrevixTable.cfg"), kSavedLayout);
+    EXPECT_EQ(dir.read("BrevixTable.cfg"), withLineEnds(kSavedLayout));
     window.checked[0] = false;
     layout.confirmAndRestore();
     EXPECT_TRUE(window.checked[0]);

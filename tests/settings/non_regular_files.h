@@ -14,10 +14,12 @@ struct NonRegularFile {
     void (*make)(const std::filesystem::path& path);
 };
 
+// Windows has no named pipes or device links in a folder: a folder is what can stand there.
 inline const std::vector<NonRegularFile>& nonRegularFiles() {
     static const std::vector<NonRegularFile> kinds = {
         {"a folder",
          [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+#if !defined(_WIN32)
         {"a named pipe", [](const std::filesystem::path& path) { mkfifo(path.c_str(), 0600); }},
         {"a link to /dev/zero",
          [](const std::filesystem::path& path) {
@@ -29,6 +31,7 @@ inline const std::vector<NonRegularFile>& nonRegularFiles() {
              mkfifo(pipe.c_str(), 0600);
              std::filesystem::create_symlink(pipe, path);
          }},
+#endif
     };
     return kinds;
 }

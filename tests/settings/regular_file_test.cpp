@@ -8,6 +8,7 @@
 #include <string>
 
 #include "settings/non_regular_files.h"
+#include "support/line_ends.h"
 #include "support/temp_work_dir.h"
 
 namespace {
@@ -37,24 +38,29 @@ TEST(RegularFile, AnythingButARegularFileCannotBeOpenedAndNothingBlocks) {
 TEST(RegularFile, RegularFilesAndLinksToThemAreReadWrittenAndCreated) {
     TempWorkDir dir;
     dir.write("plain.cfg", "old text\n");
+    // Through a link to the file where the system lets anyone make one (not Windows).
+    const char* name = "plain.cfg";
+#if !defined(_WIN32)
     std::filesystem::create_symlink("plain.cfg", dir.path() / "link.cfg");
+    name = "link.cfg";
+#endif
 
-    std::FILE* in = openRegularFileForReading("link.cfg");
+    std::FILE* in = openRegularFileForReading(name);
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(readAll(in), "old text\n");
     std::fclose(in);
 
-    std::FILE* appended = openRegularFileForWriting("link.cfg", "a");
+    std::FILE* appended = openRegularFileForWriting(name, "a");
     ASSERT_NE(appended, nullptr);
     std::fputs("more\n", appended);
     std::fclose(appended);
-    EXPECT_EQ(dir.read("plain.cfg"), "old text\nmore\n");
+    EXPECT_EQ(dir.read("plain.cfg"), "old text\n" + withLineEnds("more\n"));
 
     std::FILE* emptied = openRegularFileForWriting("plain.cfg", "w");
     ASSERT_NE(emptied, nullptr);
     std::fputs("new\n", emptied);
     std::fclose(emptied);
-    EXPECT_EQ(dir.read("plain.cfg"), "new\n");
+    EXPECT_EQ(dir.read("plain.cfg"), withLineEnds("new\n"));
 
     EXPECT_EQ(openRegularFileForReading("missing.cfg"), nullptr);
     std::FILE* created = openRegularFileForWriting("missing.cfg", "w");

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 // Makes a fresh directory and works in it for the life of the object, so that files the
@@ -13,9 +12,13 @@
 class TempWorkDir {
   public:
     TempWorkDir() : previous_(std::filesystem::current_path()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "brevix-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        // create_directory is false for a name that is taken: another name is drawn then.
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        do {
+            path_ = std::filesystem::temp_directory_path() /
+                    ("brevix-test-" + std::to_string(random() % 1000000000));
+        } while (!std::filesystem::create_directory(path_));
         std::filesystem::current_path(path_);
     }
     ~TempWorkDir() {
