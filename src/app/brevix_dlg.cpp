@@ -25,6 +25,7 @@
 #include "app/control_ids.h"
 #include "app/dialog_template.h"
 #include "app/dialog_units.h"
+#include "app/exit_only_input.h"
 #include "app/grid/find_bar.h"
 #include "app/grid/msflexgrid1.h"
 #include "app/grid/screen_area.h"
@@ -310,10 +311,12 @@ void CBrevixDlg::runWhileWaiting(const std::function<void()>& work) {
         work();
         return;
     }
-    do {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
-    } while (!done);
+    {
+        const ExitOnlyInput onlyExit(*exitButton_);
+        do {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        } while (!done);
+    }
     worker.join();
 }
 

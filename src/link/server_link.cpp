@@ -170,6 +170,7 @@ bool ServerLink::connectToServer() {
     uint32_t address = 0;
     LinkStatus status = kLinkOk;
     window_.runWhileWaiting([&] { status = getipaddress(settings_.host.c_str(), address); });
+    if (ending_) return false;
     if (status != kLinkOk) {
         std::snprintf(message, sizeof message, kResolveFailedFormat, settings_.host.c_str(),
                       socket_getErrorMsg(status));
@@ -177,7 +178,11 @@ bool ServerLink::connectToServer() {
         return false;
     }
     std::shared_ptr<ConnectionSocket> connected;
-    window_.runWhileWaiting([&] { status = connect2server(address, settings_.port, &connected); });
+    window_.runWhileWaiting([&] {
+        status = connect2server(address, settings_.port, &connected, kConnectTimeoutMilliseconds,
+                                &ending_);
+    });
+    if (ending_) return false;  // a connection made meanwhile closes with its socket here
     if (status != kLinkOk) {
         std::snprintf(message, sizeof message, kConnectFailedFormat, settings_.host.c_str(),
                       settings_.port, socket_getErrorMsg(status));
@@ -223,6 +228,7 @@ int ServerLink::OnAgentMsg(char* block, int32_t kind) {
 }
 
 void ServerLink::closeForExit() {
+    ending_ = true;
     tellObservers(&LinkObserver::programEnding);
     if (readerArgs_.socket == nullptr) return;
     // The program ends: the reader's reports about this close would reach nobody.

@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "link/descriptor_io.h"
@@ -81,13 +83,27 @@ bool setBlocking(int descriptor, bool blocking) {
     return fcntl(descriptor, F_SETFL, flags) == 0;
 }
 
-bool awaitConnected(int descriptor, int32_t timeoutMilliseconds) {
+// Looks at `cancelled` this often while the attempt lasts.
+constexpr int32_t kCancelCheckMilliseconds = 50;
+
+bool awaitConnected(int descriptor, int32_t timeoutMilliseconds,
+                    const std::atomic<bool>* cancelled) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(std::max(timeoutMilliseconds, 0));
     pollfd watched{descriptor, POLLOUT, 0};
-    int flagged;
-    do {
-        flagged = poll(&watched, 1, timeoutMilliseconds);
-    } while (flagged < 0 && errno == EINTR);
-    if (flagged <= 0) return false;
+    int flagged = 0;
+    for (;;) {
+        if (cancelled != nullptr && cancelled->load()) return false;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        const int slice = static_cast<int>(
+            cancelled != nullptr ? std::min<int64_t>(left, kCancelCheckMilliseconds) : left);
+        flagged = poll(&watched, 1, slice);
+        if (flagged > 0) break;
+        if (flagged < 0 && errno != EINTR) return false;
+    }
     int error = 0;
     socklen_t length = sizeof error;
     return getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
@@ -95,7 +111,8 @@ bool awaitConnected(int descriptor, int32_t timeoutMilliseconds) {
 
 // Connects without blocking so that an unreachable server cannot hold the window for the
 // minutes the system's own attempt may take.
-bool connectWithin(int descriptor, uint32_t address, int32_t port, int32_t timeoutMilliseconds) {
+bool connectWithin(int descriptor, uint32_t address, int32_t port, int32_t timeoutMilliseconds,
+                   const std::atomic<bool>* cancelled) {
     sockaddr_in server{};
     server.sin_family = AF_INET;
     server.sin_port = htons(static_cast<uint16_t>(port));
@@ -103,7 +120,7 @@ bool connectWithin(int descriptor, uint32_t address, int32_t port, int32_t timeo
     if (!setBlocking(descriptor, false)) return false;
     if (connect(descriptor, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
         if (errno != EINPROGRESS && errno != EINTR) return false;
-        if (!awaitConnected(descriptor, timeoutMilliseconds)) return false;
+        if (!awaitConnected(descriptor, timeoutMilliseconds, cancelled)) return false;
     }
     return setBlocking(descriptor, true);
 }
@@ -135,13 +152,13 @@ LinkStatus getipaddress(const char* host, uint32_t& address) {
 }
 
 LinkStatus connect2server(uint32_t address, int32_t port, std::shared_ptr<ConnectionSocket>* socket,
-                          int32_t timeoutMilliseconds) {
+                          int32_t timeoutMilliseconds, const std::atomic<bool>* cancelled) {
     if (address == 0) return kLinkBadAddress;
     if (port < 1 || port > 65535) return kLinkBadPort;
     if (socket == nullptr) return kLinkNoSocket;
     int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (descriptor < 0) return kLinkSocketError;
-    if (!connectWithin(descriptor, address, port, timeoutMilliseconds)) {
+    if (!connectWithin(descriptor, address, port, timeoutMilliseconds, cancelled)) {
         close(descriptor);
         return kLinkConnectFailed;
     }

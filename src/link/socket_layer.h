@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -36,9 +37,11 @@ LinkStatus getipaddress(const char* host, uint32_t& address);
 
 // Opens the TCP connection and stores it in `*socket`. 14 address 0, 15 port outside
 // 1..65535 (both before any socket exists), 20 no place to store the socket, 28 no socket,
-// 3 the attempt failed or took longer than `timeoutMilliseconds`.
+// 3 the attempt failed or took longer than `timeoutMilliseconds`, or was given up because
+// `*cancelled` became true (the program is ending; looked at every 50 ms).
 LinkStatus connect2server(uint32_t address, int32_t port, std::shared_ptr<ConnectionSocket>* socket,
-                          int32_t timeoutMilliseconds = kConnectTimeoutMilliseconds);
+                          int32_t timeoutMilliseconds = kConnectTimeoutMilliseconds,
+                          const std::atomic<bool>* cancelled = nullptr);
 
 // Sends the 12-byte registration frame with one send. 0, 4, 25, 26.
 LinkStatus socket_sendRegistration(ConnectionSocket* socket);

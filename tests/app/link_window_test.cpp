@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -137,6 +138,44 @@ TEST_F(LinkThroughWindow,
     QCoreApplication::processEvents();  // a second Start's animated click would come now
     EXPECT_EQ(modals.texts(), std::vector<std::string>{expected});
     for (int id : {1, 1001, 1002, 1003}) EXPECT_TRUE(findControl(*window, id)->isEnabled()) << id;
+}
+
+TEST_F(LinkThroughWindow, ExitWhileStartWaitsForItsConnectionEndsAtOnceAndNothingElseGetsIn) {
+    LoopbackListener full(0);  // a full queue that never accepts, as above
+    std::vector<std::shared_ptr<ConnectionSocket>> queued(4);
+    for (auto& socket : queued) {
+        if (connect2server(loopbackAddress(), full.port(), &socket, 300) != 0) break;
+    }
+    const std::string port = "-port" + std::to_string(full.port());
+    auto window = makeWindow({"-host127.0.0.1", port.c_str()});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* start = findControl<QPushButton>(*window, 1);
+    auto* exitButton = findControl<QPushButton>(*window, 2);
+    auto* hostBox = findControl<QLineEdit>(*window, 1001);
+    modals.answerWith(QMessageBox::Yes);
+
+    QElapsedTimer clock;
+    qint64 exitClickedAt = -1;
+    QTimer::singleShot(300, [&] {
+        hostBox->setFocus();
+        QTest::keyClicks(hostBox, "typed");  // not taken while the connection is made
+        QTest::mouseClick(start, Qt::LeftButton);
+        exitClickedAt = clock.elapsed();
+        QTest::mouseClick(exitButton, Qt::LeftButton);
+    });
+    clock.start();
+    start->click();
+    const qint64 startReturnedAt = clock.elapsed();
+
+    ASSERT_GE(exitClickedAt, 0);
+    EXPECT_LT(startReturnedAt - exitClickedAt, 1000) << "the 10-s attempt was given up";
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(hostBox->text(), "127.0.0.1");
+    // The exit question only: no report of the connection given up, no second Start.
+    ASSERT_EQ(modals.texts().size(), 1u);
+    EXPECT_TRUE(modals.texts()[0].starts_with("Are you sure")) << modals.texts()[0];
 }
 
 TEST_F(LinkThroughWindow, FloodOfRefusedRegistrationsOpensOnlyAFewBoxesAndEndsTheLink) {
