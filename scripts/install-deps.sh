@@ -13,7 +13,7 @@ packages=(
   locales qt6-qpa-plugins openbox wmctrl
   qt6-svg-dev clang-tidy
   desktop-file-utils appstream man-db groff-base file libxml2-utils dpkg-dev lintian
-  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64
+  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64
 )
 
 missing=()
