@@ -25,7 +25,6 @@
 #include "app/control_ids.h"
 #include "app/dialog_template.h"
 #include "app/dialog_units.h"
-#include "app/exit_only_input.h"
 #include "app/grid/find_bar.h"
 #include "app/grid/msflexgrid1.h"
 #include "app/grid/screen_area.h"
@@ -311,12 +310,11 @@ void CBrevixDlg::runWhileWaiting(const std::function<void()>& work) {
         work();
         return;
     }
-    {
-        const ExitOnlyInput onlyExit(*exitButton_);
-        do {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        } while (!done);
-    }
+    // The window takes input as usual meanwhile: a second Start does nothing, and Exit gives
+    // the attempt up at once.
+    do {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    } while (!done);
     worker.join();
 }
 

@@ -21,7 +21,7 @@ class LinkWindow {
     virtual void startRefreshTimer(int32_t milliseconds) = 0;
     virtual void stopRefreshTimer() = 0;
     // Runs `work`, which may block for seconds, and returns when it is done. Meanwhile the
-    // window goes on painting and handling its timers and posted hand-overs, as under a
-    // modal message box, but takes no input from the user.
+    // window goes on as usual: it paints, handles its timers, posted hand-overs and the
+    // user's input (a Start then does nothing; an Exit gives the attempt up).
     virtual void runWhileWaiting(const std::function<void()>& work) = 0;
 };
