@@ -30,6 +30,7 @@
 #include "app/grid/screen_area.h"
 #include "app/grid/state_counters_strip.h"
 #include "app/grid_fit.h"
+#include "app/hand_over_batches.h"
 #include "app/link_state_shell.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
@@ -79,7 +80,8 @@ CBrevixDlg::CBrevixDlg(int argc, const char* const* argv, const Clock& clock)
       grid_(new CMsflexgrid1()),  // adopted at its place in the template
       core_({*grid_, *this, *this, *this, *this}, clock),
       refreshTimer_(this),
-      outerSize_(*this) {
+      outerSize_(*this),
+      handOvers_(new HandOverBatches(*this)) {
     buildControls();
     bindControls();
     connectCommands();
@@ -221,6 +223,7 @@ bool CBrevixDlg::event(QEvent* event) {
     if (event->type() != AgentMsgEvent::kType) return QDialog::event(event);
     // An event of the same number from elsewhere is not ours to take apart.
     if (auto* message = dynamic_cast<AgentMsgEvent*>(event)) {
+        handOvers_->handled();
         int32_t kind = message->kind();
         core_.link.OnAgentMsg(message->release(), kind);
     }
@@ -243,8 +246,7 @@ bool CBrevixDlg::postAgentMsg(char* block, int32_t kind, HandOverPlace& place) {
     // event's constructor) stay the reader's.
     auto* event = new (std::nothrow) AgentMsgEvent(block, kind, std::move(place));
     if (event == nullptr) return false;
-    markHandedOver(event);
-    QCoreApplication::postEvent(this, event);
+    handOvers_->post(event);
     return true;
 }
 

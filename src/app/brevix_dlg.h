@@ -17,6 +17,7 @@
 
 class CMsflexgrid1;
 class GridFit;
+class HandOverBatches;
 class StateCountersStrip;
 class QCheckBox;
 class QLineEdit;
@@ -104,6 +105,7 @@ class CBrevixDlg final : public QDialog,
     BoardCore core_;
     QTimer refreshTimer_;
     WindowOuterSize outerSize_;
+    HandOverBatches* handOvers_;              // owned by the window
     GridFit* gridFit_ = nullptr;              // owned by the window
     StateCountersStrip* counters_ = nullptr;  // owned by the grid
     // The controls the program reads and writes, bound once after they are built.
