@@ -7,7 +7,7 @@
 #include "link/link_observer.h"
 #include "link/link_state.h"
 
-// A uniformly random value in [0, 1) for the jitter, from a generator seeded per run.
+// A uniformly random value in [0, 1) for the jitter, from a generator started afresh each run.
 double randomJitterFraction();
 
 // A timer that fires once after the time it was started with, on the window thread.

@@ -13,8 +13,8 @@ class TempWorkDir {
   public:
     TempWorkDir() : previous_(std::filesystem::current_path()) {
         // create_directory is false for a name that is taken: another name is drawn then.
-        std::random_device seed;
-        std::mt19937_64 random(seed());
+        std::random_device entropy;
+        std::mt19937_64 random(entropy());
         do {
             path_ = std::filesystem::temp_directory_path() /
                     ("brevix-test-" + std::to_string(random() % 1000000000));
