@@ -43,11 +43,11 @@ bool HandOverBatches::batching() const {
 }
 
 void HandOverBatches::handled() {
-    if (!windowStart_.isValid() || windowStart_.elapsed() >= kWindowMilliseconds) {
-        windowStart_.start();
-        handledInWindow_ = 0;
+    if (!spanStart_.isValid() || spanStart_.elapsed() >= kSpanMilliseconds) {
+        spanStart_.start();
+        handledInSpan_ = 0;
     }
-    if (++handledInWindow_ > kFastPerWindow && !looks_.isActive()) startBatching();
+    if (++handledInSpan_ > kFastPerSpan && !looks_.isActive()) startBatching();
 }
 
 void HandOverBatches::startBatching() {

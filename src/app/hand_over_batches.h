@@ -11,7 +11,7 @@ class AgentMsgEvent;
 
 // How the reader thread's hand-overs reach the window. Each one is posted as an event, which
 // wakes the window thread, so a quiet board shows a change at once. When they come fast (more
-// than kFastPerWindow within kWindowMilliseconds) waking the window for each one costs more
+// than kFastPerSpan within kSpanMilliseconds) waking the window for each one costs more
 // than handling it: the reader then only queues them, and the window takes what has come
 // once a millisecond, through a posted event of its own, so that everything stays in the
 // order it came, older posted hand-overs first. After kQuietLooks looks that find nothing,
@@ -20,8 +20,8 @@ class AgentMsgEvent;
 // would, one at a time and oldest first.
 class HandOverBatches final : public QObject {
   public:
-    static constexpr int kWindowMilliseconds = 10;
-    static constexpr int kFastPerWindow = 100;  // 10,000 a second
+    static constexpr int kSpanMilliseconds = 10;
+    static constexpr int kFastPerSpan = 100;  // 10,000 a second
     static constexpr int kLookMilliseconds = 1;
     static constexpr int kQuietLooks = 20;
 
@@ -54,6 +54,6 @@ class HandOverBatches final : public QObject {
     bool batching_ = false;
     QTimer looks_;
     int quietLooks_ = 0;
-    QElapsedTimer windowStart_;
-    int handledInWindow_ = 0;
+    QElapsedTimer spanStart_;
+    int handledInSpan_ = 0;
 };

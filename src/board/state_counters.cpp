@@ -14,7 +14,6 @@ constexpr int32_t kNotInTable = AgentTable::kCapacity;
 
 void StateCounters::recount() {
     chipCount_ = 0;
-    coloured_ = settings_.colors != 0;
     shown_ = std::max(rows_.rowcount() - 1, 0);
     int32_t nextIndex = 0;
     for (int32_t row = 1; row < rows_.rowcount(); ++row) nextIndex = countRow(row, nextIndex) + 1;

@@ -42,7 +42,7 @@ class StateCounters {
 
     int chipCount() const { return chipCount_; }
     const Chip& chip(int index) const { return chips_[index]; }
-    bool coloured() const { return coloured_; }
+    bool coloured() const { return settings_.colors != 0; }
     int32_t shownAgents() const { return shown_; }
     int32_t allAgents() const { return table_.count(); }
     int32_t loggedOutAgents() const { return loggedOut_; }
@@ -67,7 +67,6 @@ class StateCounters {
 
     Chip chips_[kMaxChips];
     int chipCount_ = 0;
-    bool coloured_ = false;
     int32_t shown_ = 0;
     int32_t loggedOut_ = 0;
 };

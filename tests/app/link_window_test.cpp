@@ -81,6 +81,22 @@ class OpenBoxWatch final : public QObject {
     std::string prefix_;
 };
 
+// A listener whose queue is full and that never accepts: connecting to it hangs until the
+// connect bound.
+class NeverAcceptingServer {
+  public:
+    NeverAcceptingServer() {
+        for (auto& socket : queued_) {
+            if (connect2server(loopbackAddress(), listener_.port(), &socket, 300) != 0) break;
+        }
+    }
+    int32_t port() const { return listener_.port(); }
+
+  private:
+    LoopbackListener listener_{0};
+    std::shared_ptr<ConnectionSocket> queued_[4];
+};
+
 char* heapText(const char* text) {
     char* block = new char[std::strlen(text) + 1];
     std::strcpy(block, text);
@@ -89,13 +105,7 @@ char* heapText(const char* text) {
 
 TEST_F(LinkThroughWindow,
        StartWaitingForAnUnreachableServerKeepsTheWindowAliveButTakesNoSecondStart) {
-    // A listener whose queue is full and that never accepts: connecting to it hangs until
-    // the connect bound.
-    LoopbackListener full(0);
-    std::vector<std::shared_ptr<ConnectionSocket>> queued(4);
-    for (auto& socket : queued) {
-        if (connect2server(loopbackAddress(), full.port(), &socket, 300) != 0) break;
-    }
+    const NeverAcceptingServer full;
     const std::string port = "-port" + std::to_string(full.port());
     auto window = makeWindow({"-host127.0.0.1", port.c_str()});
     window->show();
@@ -141,11 +151,7 @@ TEST_F(LinkThroughWindow,
 }
 
 TEST_F(LinkThroughWindow, ExitWhileStartWaitsForItsConnectionEndsAtOnceWithoutASecondStart) {
-    LoopbackListener full(0);  // a full queue that never accepts, as above
-    std::vector<std::shared_ptr<ConnectionSocket>> queued(4);
-    for (auto& socket : queued) {
-        if (connect2server(loopbackAddress(), full.port(), &socket, 300) != 0) break;
-    }
+    const NeverAcceptingServer full;
     const std::string port = "-port" + std::to_string(full.port());
     auto window = makeWindow({"-host127.0.0.1", port.c_str()});
     window->show();

@@ -33,15 +33,15 @@ class RepaintPacer final : public QObject {
     void flush();
 
     int frameMilliseconds() const { return frameMilliseconds_; }
-    // The time the next repaint waits for after the last one: a frame, or two under a heavy
-    // stream.
-    int currentPaceMilliseconds() const;
 
     // More changes than this in one frame make a heavy stream (a few thousand rows a second).
     static constexpr int kBusyChangesPerFrame = 100;
 
   private:
     void collect(const CellRegion& cells);
+    // The time the next repaint waits for after the last one: a frame, or two under a heavy
+    // stream.
+    int currentPaceMilliseconds() const;
     int millisecondsSinceLastRepaint() const;
 
     int frameMilliseconds_;

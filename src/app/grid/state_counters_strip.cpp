@@ -60,6 +60,10 @@ void StateCountersStrip::gridChanged() {
 
 QString StateCountersStrip::text() {
     recountIfChanged();
+    return joinedText();
+}
+
+QString StateCountersStrip::joinedText() const {
     QStringList parts;
     for (const ShownChip& chip : chips_) parts << chip.text;
     parts << totals_;
@@ -79,7 +83,7 @@ void StateCountersStrip::recountIfChanged() {
                   .arg(counters_.loggedOutAgents());
     if (counters_.agentsInAlarm() >= 0)
         totals_ += QStringLiteral(", in alarm %1").arg(counters_.agentsInAlarm());
-    const QString description = text();
+    const QString description = joinedText();
     if (description == accessibleDescription()) return;
     setAccessibleDescription(description);
     setToolTip(description);

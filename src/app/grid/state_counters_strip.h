@@ -47,6 +47,7 @@ class StateCountersStrip final : public QWidget {
 
     void gridChanged();
     void recountIfChanged();
+    QString joinedText() const;
     ShownChip shownChip(const StateCounters::Chip& chip) const;
 
     CMsflexgrid1& grid_;
