@@ -87,6 +87,6 @@ int32_t winsockErrorOf(int errnoValue) {
     return 0;
 }
 
-LinkStatus statusOfSocketError(int errnoValue, LinkStatus otherwise) {
-    return socket_isConnectionLost(winsockErrorOf(errnoValue)) ? kLinkAlreadyClosed : otherwise;
+LinkStatus statusOfSocketError(int32_t socketError, LinkStatus otherwise) {
+    return socket_isConnectionLost(socketError) ? kLinkAlreadyClosed : otherwise;
 }

@@ -47,7 +47,7 @@ TEST(LinkStatusErrno, MapsOntoWindowsSocketsNumbersAndClassifies) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(winsockErrorOf(c.errnoValue), c.winsock) << c.errnoValue;
-        EXPECT_EQ(statusOfSocketError(c.errnoValue, kLinkSocketError), c.status) << c.errnoValue;
+        EXPECT_EQ(statusOfSocketError(c.winsock, kLinkSocketError), c.status) << c.errnoValue;
     }
 }
 
