@@ -15,6 +15,13 @@ uint32_t loopbackAddress() {
     return htonl(INADDR_LOOPBACK);
 }
 
+bool parseIPv4(const char* text, uint32_t& address) {
+    in_addr parsed{};
+    if (inet_pton(AF_INET, text, &parsed) != 1) return false;
+    address = parsed.s_addr;
+    return true;
+}
+
 LinkStatus resolveIPv4(const char* name, uint32_t& address) {
     addrinfo hints{};
     hints.ai_family = AF_INET;

@@ -68,6 +68,8 @@ uint16_t localPortOf(SocketHandle socket);
 SocketHandle acceptFrom(SocketHandle listener);
 // 127.0.0.1 in network byte order.
 uint32_t loopbackAddress();
+// A dotted IPv4 address ("127.0.0.2") in network byte order; false for anything else.
+bool parseIPv4(const char* text, uint32_t& address);
 
 // The IPv4 address of `name` through the system's resolver: 0, 7 or 14.
 LinkStatus resolveIPv4(const char* name, uint32_t& address);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/errno_mapping.h"
 #include "link/platform_socket.h"
 #include "link/system_sockets.h"
 
