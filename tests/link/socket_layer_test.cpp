@@ -92,6 +92,15 @@ TEST(GetIpAddress, NameLookUpIsBoundedInTime) {
     EXPECT_EQ(address, 0xDEADBEEF);
 }
 
+TEST(SocketLibrary, EachStartIsReleasedOnceAndTheLibraryStaysUsable) {
+    // Windows Sockets counts its starts: one release too many would end it for everybody.
+    for (int start = 0; start < 3; ++start) ASSERT_EQ(so_init(), 0);
+    for (int start = 0; start < 3; ++start) so_release();
+    LoopbackConnection link;
+    EXPECT_EQ(link.connected, 0);
+    EXPECT_EQ(socket_sendRegistration(link.socket.get()), 0);
+}
+
 TEST(ConnectToServer, RefusesBadArgumentsBeforeAnySocket) {
     std::shared_ptr<ConnectionSocket> socket;
     EXPECT_EQ(connect2server(0, 5139, &socket), 14);  // the address of "0.0.0.0"
