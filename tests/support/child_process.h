@@ -35,8 +35,9 @@ class ChildProcess {
     // the output has ended.
     std::optional<std::string> readLine(std::chrono::milliseconds wait);
 
-    // Asks the child to stop as a user would: SIGTERM on POSIX, Ctrl+Break to the child's
-    // process group on Windows. false when the request cannot be delivered.
+    // Asks the child to stop as a user would: SIGTERM on POSIX; on Windows Ctrl+Break to the
+    // child's process group, or Ctrl+C through the console of its own that it gets under Wine
+    // or from a test process without a console. false when the request cannot be delivered.
     bool requestStop();
     // Waits up to `wait` for the child's end: its exit code (on POSIX 128 + the signal's
     // number for a child that a signal ended, as a shell reports it), or std::nullopt while
@@ -54,7 +55,8 @@ class ChildProcess {
     // The system's handles of the child and of the output pipe, in the system's file.
     struct Native;
 
-    enum : int64_t { kOutputEnded = 0, kNothingYet = -1 };
+    static constexpr int64_t kOutputEnded = 0;
+    static constexpr int64_t kNothingYet = -1;
     // Reads what the output pipe holds, waiting up to `milliseconds` for the first byte:
     // the count of bytes, kOutputEnded, or kNothingYet.
     int64_t readOutput(char* into, std::size_t capacity, int64_t milliseconds);

@@ -12,6 +12,8 @@ struct ChildProcess::Native {
     // Holds the child; its last handle's close, also at the test process's death, kills it.
     HANDLE job = nullptr;
     DWORD id = 0;
+    // The child has a console of its own, and a stop request reaches it through that.
+    bool ownConsole = false;
 };
 
 namespace {
@@ -111,6 +113,36 @@ HANDLE jobKillingOnClose() {
     return job;
 }
 
+// Wine sends only Ctrl+C between processes, never Ctrl+Break, and a process group of its own
+// ignores Ctrl+C; a child started there gets a hidden console of its own instead. So does a
+// child of a test process without a console, which has none to share.
+bool childNeedsOwnConsole() {
+    DWORD processes[1];
+    return runningUnderWine() || GetConsoleProcessList(processes, 1) == 0;
+}
+
+// Keeps this process alive through the Ctrl+C it sends to a child's console: the event
+// reaches it as well, at a moment of the system's choosing. A handler rather than ignoring
+// Ctrl+C altogether, which the children started later would inherit.
+BOOL WINAPI outliveOwnCtrlC(DWORD event) {
+    return event == CTRL_C_EVENT;
+}
+
+// Joins the console of `processId` for the moment of a Ctrl+C to every process on it. This
+// process has no console of its own to lose then (see childNeedsOwnConsole). Joining a
+// console makes its handles the standard ones; this process's own come back after.
+bool interruptConsoleOf(DWORD processId) {
+    const DWORD streams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    HANDLE own[3];
+    for (int i = 0; i < 3; ++i) own[i] = GetStdHandle(streams[i]);
+    FreeConsole();
+    static const bool outlived = SetConsoleCtrlHandler(outliveOwnCtrlC, TRUE);
+    bool sent = outlived && AttachConsole(processId) && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    FreeConsole();
+    for (int i = 0; i < 3; ++i) SetStdHandle(streams[i], own[i]);
+    return sent;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess() : native_(std::make_unique<Native>()) {}
@@ -145,12 +177,13 @@ bool ChildProcess::start(const std::filesystem::path& program,
     startup.hStdOutput = outputWrite;
     startup.hStdError = errorTarget;
     PROCESS_INFORMATION info{};
-    // A process group of its own, so that a Ctrl+Break reaches the child alone; suspended
-    // until it is in the job.
-    bool started =
-        ready && CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED, nullptr, nullptr,
-                                &startup, &info);
+    // Else a process group of its own, so that a Ctrl+Break reaches the child alone.
+    // Suspended until it is in the job.
+    native_->ownConsole = childNeedsOwnConsole();
+    DWORD flags =
+        CREATE_SUSPENDED | (native_->ownConsole ? CREATE_NO_WINDOW : CREATE_NEW_PROCESS_GROUP);
+    bool started = ready && CreateProcessW(application.c_str(), commandLine.data(), nullptr,
+                                           nullptr, TRUE, flags, nullptr, nullptr, &startup, &info);
     for (HANDLE* handle : {&input, &errorTarget, &outputWrite}) closeIfOpen(*handle);
     pending_.clear();
     outputEnded_ = false;
@@ -188,7 +221,9 @@ int64_t ChildProcess::readOutput(char* into, std::size_t capacity, int64_t milli
 }
 
 bool ChildProcess::requestStop() {
-    return running() && GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, native_->id);
+    if (!running()) return false;
+    if (native_->ownConsole) return interruptConsoleOf(native_->id);
+    return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, native_->id);
 }
 
 std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds wait) {

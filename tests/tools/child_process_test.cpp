@@ -60,6 +60,17 @@ TEST(ChildProcess, ReadingASilentChildTimesOutAndKillEndsIt) {
     EXPECT_NE(simulator.waitForExit(kProcessWait), std::nullopt);
 }
 
+// The simulator ends with 0 when asked to stop, and 1 or a signal's code when killed.
+TEST(ChildProcess, AStopRequestEndsOneChildAfterAnother) {
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ChildProcess simulator;
+        ASSERT_GT(startListening(simulator), 0);
+        ASSERT_TRUE(simulator.requestStop());
+        EXPECT_EQ(simulator.waitForExit(kProcessWait), 0);
+    }
+}
+
 TEST(ChildProcess, TheDestructorEndsAChildThatStillRuns) {
     int port = 0;
     {
