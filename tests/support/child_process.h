@@ -11,9 +11,11 @@
 #include <vector>
 
 // A program that a test runs as a child process, its standard output on a pipe that the test
-// reads line by line. However the test ends, the destructor kills a child that still runs,
-// by its process id, and reaps it. The build links child_process_posix.cpp or
-// child_process_windows.cpp.
+// reads line by line. However the test ends, the destructor kills a child that still runs and
+// reaps it; a test process that dies takes its children along (Linux: the parent-death
+// signal, Windows: a job object). Start children from one thread at a time: on Windows a
+// child inherits every inheritable handle open at its start, another child's pipe included.
+// The build links child_process_posix.cpp or child_process_windows.cpp.
 class ChildProcess {
   public:
     // Where the child's standard error goes: to the test's own, nowhere, or a file.

@@ -177,8 +177,8 @@ bool ChildProcess::start(const std::filesystem::path& program,
     startup.hStdOutput = outputWrite;
     startup.hStdError = errorTarget;
     PROCESS_INFORMATION info{};
-    // Else a process group of its own, so that a Ctrl+Break reaches the child alone.
-    // Suspended until it is in the job.
+    // A console of its own (see childNeedsOwnConsole) or else a process group of its own, so
+    // that a Ctrl+Break reaches the child alone. Suspended until it is in the job.
     native_->ownConsole = childNeedsOwnConsole();
     DWORD flags =
         CREATE_SUSPENDED | (native_->ownConsole ? CREATE_NO_WINDOW : CREATE_NEW_PROCESS_GROUP);
