@@ -6,14 +6,20 @@
 #include "support/child_process.h"
 #include "support/running_under_wine.h"
 
+namespace {
+
+// How a stop request reaches a child (see stopRouteForNextChild).
+enum class StopRoute { Break, SharedConsoleCtrlC, OwnConsoleCtrlC };
+
+}  // namespace
+
 struct ChildProcess::Native {
     HANDLE process = nullptr;
     HANDLE output = nullptr;  // the read end of the child's standard output
     // Holds the child; its last handle's close, also at the test process's death, kills it.
     HANDLE job = nullptr;
     DWORD id = 0;
-    // The child has a console of its own, and a stop request reaches it through that.
-    bool ownConsole = false;
+    StopRoute stopRoute = StopRoute::Break;
 };
 
 namespace {
@@ -113,31 +119,51 @@ HANDLE jobKillingOnClose() {
     return job;
 }
 
-// Wine sends only Ctrl+C between processes, never Ctrl+Break, and a process group of its own
-// ignores Ctrl+C; a child started there gets a hidden console of its own instead. So does a
-// child of a test process without a console, which has none to share.
-bool childNeedsOwnConsole() {
+// How a stop request reaches a child. On Windows Ctrl+Break to a process group of the child's
+// own, on the console it shares with this process. Wine sends only Ctrl+C between processes,
+// and a process group of its own ignores Ctrl+C: there the child stays in this process's
+// group and gets the Ctrl+C that this process sends to its group. A test process without a
+// console has none to share: its child gets a hidden console of its own, reached through it.
+StopRoute stopRouteForNextChild() {
     DWORD processes[1];
-    return runningUnderWine() || GetConsoleProcessList(processes, 1) == 0;
+    if (GetConsoleProcessList(processes, 1) == 0) return StopRoute::OwnConsoleCtrlC;
+    return runningUnderWine() ? StopRoute::SharedConsoleCtrlC : StopRoute::Break;
 }
 
-// Keeps this process alive through the Ctrl+C it sends to a child's console: the event
-// reaches it as well, at a moment of the system's choosing. A handler rather than ignoring
-// Ctrl+C altogether, which the children started later would inherit.
+DWORD creationFlagsFor(StopRoute route) {
+    switch (route) {
+        case StopRoute::Break:
+            return CREATE_NEW_PROCESS_GROUP;
+        case StopRoute::SharedConsoleCtrlC:
+            return 0;
+        case StopRoute::OwnConsoleCtrlC:
+            return CREATE_NO_WINDOW;
+    }
+    return 0;
+}
+
+// Keeps this process alive through the Ctrl+C it sends to its group or to a child's console:
+// the event reaches it as well, at a moment of the system's choosing. A handler rather than
+// ignoring Ctrl+C altogether, which the children started later would inherit.
 BOOL WINAPI outliveOwnCtrlC(DWORD event) {
     return event == CTRL_C_EVENT;
 }
 
+// A Ctrl+C to this process's group on its console, which this process outlives.
+bool interruptOwnGroup() {
+    static const bool outlived = SetConsoleCtrlHandler(outliveOwnCtrlC, TRUE);
+    return outlived && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+}
+
 // Joins the console of `processId` for the moment of a Ctrl+C to every process on it. This
-// process has no console of its own to lose then (see childNeedsOwnConsole). Joining a
+// process has no console of its own to lose then (see stopRouteForNextChild). Joining a
 // console makes its handles the standard ones; this process's own come back after.
 bool interruptConsoleOf(DWORD processId) {
     const DWORD streams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
     HANDLE own[3];
     for (int i = 0; i < 3; ++i) own[i] = GetStdHandle(streams[i]);
     FreeConsole();
-    static const bool outlived = SetConsoleCtrlHandler(outliveOwnCtrlC, TRUE);
-    bool sent = outlived && AttachConsole(processId) && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    bool sent = AttachConsole(processId) && interruptOwnGroup();
     FreeConsole();
     for (int i = 0; i < 3; ++i) SetStdHandle(streams[i], own[i]);
     return sent;
@@ -177,11 +203,9 @@ bool ChildProcess::start(const std::filesystem::path& program,
     startup.hStdOutput = outputWrite;
     startup.hStdError = errorTarget;
     PROCESS_INFORMATION info{};
-    // A console of its own (see childNeedsOwnConsole) or else a process group of its own, so
-    // that a Ctrl+Break reaches the child alone. Suspended until it is in the job.
-    native_->ownConsole = childNeedsOwnConsole();
-    DWORD flags =
-        CREATE_SUSPENDED | (native_->ownConsole ? CREATE_NO_WINDOW : CREATE_NEW_PROCESS_GROUP);
+    // Suspended until it is in the job.
+    native_->stopRoute = stopRouteForNextChild();
+    DWORD flags = CREATE_SUSPENDED | creationFlagsFor(native_->stopRoute);
     bool started = ready && CreateProcessW(application.c_str(), commandLine.data(), nullptr,
                                            nullptr, TRUE, flags, nullptr, nullptr, &startup, &info);
     for (HANDLE* handle : {&input, &errorTarget, &outputWrite}) closeIfOpen(*handle);
@@ -222,8 +246,15 @@ int64_t ChildProcess::readOutput(char* into, std::size_t capacity, int64_t milli
 
 bool ChildProcess::requestStop() {
     if (!running()) return false;
-    if (native_->ownConsole) return interruptConsoleOf(native_->id);
-    return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, native_->id);
+    switch (native_->stopRoute) {
+        case StopRoute::Break:
+            return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, native_->id);
+        case StopRoute::SharedConsoleCtrlC:
+            return interruptOwnGroup();
+        case StopRoute::OwnConsoleCtrlC:
+            return interruptConsoleOf(native_->id);
+    }
+    return false;
 }
 
 std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds wait) {
