@@ -7,8 +7,8 @@
 
 bool runningUnderWine() {
 #ifdef _WIN32
-    // Wine's ntdll has a function that Windows' lacks.
-    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    // Wine's ntdll exports its version; Windows' own has no such function.
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 #else
     return false;

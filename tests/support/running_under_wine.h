@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// True when a Windows build runs under Wine, which differs from Windows in a few socket
-// details that the tests then skip, saying why.
+// true when the tests run under Wine rather than on Windows itself (always false on other
+// systems). For the few tests that meet a known difference of Wine's and skip there.
 bool runningUnderWine();

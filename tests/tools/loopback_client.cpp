@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "loopback_client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstring>
 
+#include "link/platform_socket.h"
 #include "link/wire_protocol.h"
 
 namespace {
 
-constexpr int kReceiveTimeoutMs = 10000;
+constexpr int32_t kReceiveTimeoutMs = 10000;
+
+// true when a receive on `socket` has something to give (bytes or the end) within
+// `milliseconds`; a wait that a signal cuts short goes on.
+bool readableWithin(SocketHandle socket, int32_t milliseconds) {
+    SocketReadiness readiness;
+    do {
+        readiness = waitForSocket(socket, SocketWait::Readable, milliseconds);
+    } while (readiness == SocketReadiness::Failed && lastSocketError() == kSocketInterrupted);
+    return readiness == SocketReadiness::Ready;
+}
 
 bool readHeader(const std::string& bytes, std::size_t at, std::size_t& bodyLength) {
     unsigned char header[kFrameHeaderSize];
@@ -24,17 +29,8 @@ bool readHeader(const std::string& bytes, std::size_t at, std::size_t& bodyLengt
 }  // namespace
 
 LoopbackClient::LoopbackClient(uint16_t port) {
-    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval timeout{kReceiveTimeoutMs / 1000, 0};
-    if (socket_ >= 0 &&
-        (::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0 ||
-         ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)) {
-        close();
-    }
+    socket_ = openStreamSocket();
+    if (socket_ != kNoSocketHandle && startConnect(socket_, loopbackAddress(), port) != 0) close();
 }
 
 LoopbackClient::~LoopbackClient() {
@@ -42,13 +38,12 @@ LoopbackClient::~LoopbackClient() {
 }
 
 void LoopbackClient::close() {
-    if (socket_ >= 0) ::close(socket_);
-    socket_ = -1;
+    closeSocketHandle(socket_);
+    socket_ = kNoSocketHandle;
 }
 
 bool LoopbackClient::send(const std::string& bytes) {
-    return ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-           static_cast<ssize_t>(bytes.size());
+    return sendBytes(socket_, bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
 }
 
 bool LoopbackClient::sendRegistration() {
@@ -60,15 +55,19 @@ std::string LoopbackClient::readToEnd() {
     std::string all;
     char buffer[65536];
     for (;;) {
-        ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
+        int64_t got = receive(buffer, sizeof buffer);
         if (got <= 0) return all;
         all.append(buffer, static_cast<std::size_t>(got));
     }
 }
 
+int64_t LoopbackClient::receive(char* into, std::size_t capacity) {
+    return readableWithin(socket_, kReceiveTimeoutMs) ? receiveBytes(socket_, into, capacity) : -1;
+}
+
 bool LoopbackClient::readExact(char* data, std::size_t size) {
     while (size > 0) {
-        ssize_t got = ::recv(socket_, data, size, 0);
+        int64_t got = receive(data, size);
         if (got <= 0) return false;
         data += got;
         size -= static_cast<std::size_t>(got);
@@ -87,10 +86,9 @@ bool LoopbackClient::readFrame(std::string& body) {
 }
 
 bool LoopbackClient::closesWithin(std::chrono::milliseconds wait) {
-    pollfd entry{socket_, POLLIN, 0};
-    if (::poll(&entry, 1, static_cast<int>(wait.count())) <= 0) return false;
     char byte;
-    return ::recv(socket_, &byte, 1, MSG_DONTWAIT) == 0;
+    return readableWithin(socket_, static_cast<int32_t>(wait.count())) &&
+           receiveBytes(socket_, &byte, 1) == 0;
 }
 
 bool splitFrames(const std::string& stream, std::vector<std::string>& bodies) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-// A test client of the simulator over 127.0.0.1, with a receive time-out so that a test
+#include "link/socket_handle.h"
+
+// A test client of the simulator over 127.0.0.1, with a time-out on each receive so that a test
 // never hangs on a silent server.
 class LoopbackClient {
   public:
@@ -15,7 +17,7 @@ class LoopbackClient {
     LoopbackClient(const LoopbackClient&) = delete;
     LoopbackClient& operator=(const LoopbackClient&) = delete;
 
-    bool connected() const { return socket_ >= 0; }
+    bool connected() const { return socket_ != kNoSocketHandle; }
     bool send(const std::string& bytes);
     bool sendRegistration();
     // Reads until the server closes the connection (or the time-out hits).
@@ -27,8 +29,11 @@ class LoopbackClient {
     void close();
 
   private:
+    // One receive once the socket has something within the time-out: the count of bytes,
+    // 0 at the end of the stream, -1 on an error or the time-out.
+    int64_t receive(char* into, std::size_t capacity);
     bool readExact(char* data, std::size_t size);
-    int socket_ = -1;
+    SocketHandle socket_ = kNoSocketHandle;
 };
 
 // Splits a received byte stream into frame bodies; false at the first bad or cut frame.

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/line_ends.h"
 #include "support/temp_work_dir.h"
 #include "tavrel-sim/final_state_record.h"
 #include "tavrel-sim/replay_source.h"
@@ -102,12 +107,31 @@ TEST(FinalStateRecord, KeepsTheLastTakenAgentMessagePerId) {
     EXPECT_EQ(record.lastBodyOf(longId.substr(0, 31).c_str()), nullptr);
 
     TempWorkDir dir;
+    dir.write("final.txt", "an earlier run's file\n");
     std::string error;
     ASSERT_TRUE(record.writeTo("final.txt", error)) << error;
     EXPECT_EQ(dir.read("final.txt"),
-              "1008,7,Ann Lee,ACD,2001,1,9,HELD,Q100\n"
-              "1008,9,Bo Chan,AUX6,2002,2,7,IDLE,Q200 extra words\n");
+              withLineEnds("1008,7,Ann Lee,ACD,2001,1,9,HELD,Q100\n"
+                           "1008,9,Bo Chan,AUX6,2002,2,7,IDLE,Q200 extra words\n"));
     EXPECT_FALSE(dir.exists("final.txt.part"));
     EXPECT_FALSE(record.writeTo("no-such-dir/final.txt", error));
     EXPECT_NE(error.find("no-such-dir"), std::string::npos);
+}
+
+// Windows refuses to replace a file that someone has open; a reader that lets go soon only
+// delays the write.
+TEST(FinalStateRecord, ReplacesAFileThatIsBrieflyOpenElsewhere) {
+    FinalStateRecord record;
+    record.note("1008,7,Ann Lee,ACD,2001,1,9,HELD,Q100");
+    TempWorkDir dir;
+    dir.write("final.txt", "an earlier run's file\n");
+    auto reader = std::make_unique<std::ifstream>(dir.path() / "final.txt");
+    std::thread letGo([&reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        reader.reset();
+    });
+    std::string error;
+    EXPECT_TRUE(record.writeTo("final.txt", error)) << error;
+    letGo.join();
+    EXPECT_EQ(dir.read("final.txt"), withLineEnds("1008,7,Ann Lee,ACD,2001,1,9,HELD,Q100\n"));
 }

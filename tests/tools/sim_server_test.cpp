@@ -13,6 +13,7 @@
 
 #include "agent_body_layout.h"
 #include "loopback_client.h"
+#include "support/line_ends.h"
 #include "support/temp_work_dir.h"
 
 namespace {
@@ -72,7 +73,8 @@ std::vector<std::string> sessionBodies(uint16_t port, std::string* rawStream = n
     return bodies;
 }
 
-// The last agent message per id, in the order the ids first came, as the file lists them.
+// The last agent message per id, in the order the ids first came, as the file lists them
+// (with the system's line ends: it is a text file).
 std::string lastBodiesPerAgent(const std::vector<std::string>& bodies) {
     std::vector<std::string> order;
     std::map<std::string, std::string> last;
@@ -83,7 +85,7 @@ std::string lastBodiesPerAgent(const std::vector<std::string>& bodies) {
         last[layout.id()] = body;
     }
     std::string file;
-    for (const std::string& id : order) file += last[id] + "\n";
+    for (const std::string& id : order) file += last[id] + kLineEnd;
     return file;
 }
 
@@ -274,10 +276,15 @@ TEST(SimServer, RestartAfterClosesEachConnectionAndCarriesTheTrafficOn) {
         ASSERT_EQ(bodies.size(), kPerConnection + 1u) << "connection " << connection;
         EXPECT_EQ(bodies[0], "1003,ok");
         carried.insert(carried.end(), bodies.begin() + 1, bodies.end());
-        // Each connection's end leaves the record of everything sent so far.
-        EXPECT_EQ(dir.read("final.txt"), lastBodiesPerAgent(carried));
+        // Each connection's end leaves the record of everything sent so far. The server
+        // writes it once more when it ends, and a file is not there to read for the moment
+        // Windows replaces it: the last one is read after that.
+        if (connection + 1 < kConnections) {
+            EXPECT_EQ(dir.read("final.txt"), lastBodiesPerAgent(carried));
+        }
     }
     EXPECT_EQ(server.finish(), 0);
+    EXPECT_EQ(dir.read("final.txt"), lastBodiesPerAgent(carried));
     EXPECT_EQ(carried, expected);
 }
 

@@ -2,10 +2,32 @@
 #include "tavrel-sim/final_state_record.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <thread>
 
 #include "tavrel-sim/agent_body.h"
+
+namespace {
+
+constexpr int kReplaceAttempts = 50;
+constexpr auto kReplacePause = std::chrono::milliseconds(20);
+
+// std::filesystem::rename replaces a file that is there on Windows too, where the C
+// library's rename refuses to. Windows does not replace a file while someone reads it (a
+// test, the user's editor, a virus scanner); they let go soon, so it is tried for a second.
+void replaceFile(const std::string& from, const std::string& to, std::error_code& failure) {
+    for (int attempt = 1;; ++attempt) {
+        std::filesystem::rename(from, to, failure);
+        if (failure != std::errc::permission_denied || attempt == kReplaceAttempts) return;
+        std::this_thread::sleep_for(kReplacePause);
+    }
+}
+
+}  // namespace
 
 void FinalStateRecord::note(const char* body) {
     char id[kAgentIdCapacity + 1];
@@ -39,8 +61,14 @@ bool FinalStateRecord::writeTo(const std::string& path, std::string& error) cons
         written = written && std::fprintf(file, "%s\n", entry.body.c_str()) >= 0;
     }
     written = std::fclose(file) == 0 && written;
-    if (written && std::rename(partPath.c_str(), path.c_str()) == 0) return true;
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    std::error_code failure;
+    if (written) {
+        replaceFile(partPath, path, failure);
+    } else {
+        failure.assign(errno != 0 ? errno : EIO, std::generic_category());
+    }
+    if (!failure) return true;
+    error = "cannot write " + path + ": " + failure.message();
     std::remove(partPath.c_str());
     return false;
 }
