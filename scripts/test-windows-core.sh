@@ -20,4 +20,8 @@ wineserver -p >/dev/null 2>&1 &
 server_pid=$!
 trap 'wineserver -k >/dev/null 2>&1 || true; wait "$server_pid" 2>/dev/null || true' EXIT
 timeout 300 wineboot -i >/dev/null 2>&1
-ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --timeout 120
+# Under Wine about one test process in a few hundred hangs in a timed wait of the threads
+# library (seen with a backtrace: inside pthread_cond_timedwait, long past its time) or ends
+# before its first line. Such a test gets up to two more tries; a test that fails for a reason
+# of its own fails every try. ctest names each retried test in its output.
+ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --timeout 60 --repeat until-pass:3
