@@ -33,8 +33,9 @@ void WallboardViewers::admit(std::unique_ptr<QWebSocket> socket) {
     connect(raw, &QWebSocket::pong, this, [this, held] { held->lastPongMs = clock_.elapsed(); });
     connect(raw, &QWebSocket::bytesWritten, this, [held] { drain(*held); });
     connect(raw, &QWebSocket::disconnected, this, [this, raw] { drop(raw); });
+    // Its snapshot goes with the next tick, not at once: a browser may miss a frame that
+    // arrives together with the answer to its upgrade.
     viewers_.push_back(std::move(viewer));
-    serve(*held, clock_.elapsed());
 }
 
 qint64 WallboardViewers::heldBytes() const {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/web/web_listener.h"
 
+#include <QTimer>
+
 int WebListener::openConnections() {
     sockets_.removeIf([](const QPointer<QTcpSocket>& socket) {
         return socket.isNull() || socket->state() == QAbstractSocket::UnconnectedState;
@@ -23,13 +25,19 @@ void WebListener::incomingConnection(qintptr descriptor) {
     addPendingConnection(socket);
 }
 
-// The answer is written and the socket closed once it is sent; nothing of the request is read.
+// The answer goes at once; the connection is closed a moment later, with what the client
+// sent meanwhile read and dropped: closing on unread bytes would reset the connection and
+// the client could lose the answer.
 void WebListener::refuse(QTcpSocket* socket, const char* statusLine) {
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     socket->write(statusLine);
     socket->write("\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    socket->disconnectFromHost();
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
+    QTimer::singleShot(kRefusalLingerMs, socket, [socket] {
+        socket->readAll();
+        socket->disconnectFromHost();
+        if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
+    });
 }
 
 // The HTTP server reads a request only once it is complete, so until then it all waits in

@@ -17,6 +17,7 @@ class WebListener final : public QTcpServer {
   public:
     static constexpr int kMaxConnections = 96;
     static constexpr qint64 kMaxRequestBytes = 8192;
+    static constexpr int kRefusalLingerMs = 500;
 
     explicit WebListener(std::function<bool()> full, QObject* parent = nullptr)
         : QTcpServer(parent), full_(std::move(full)) {}
