@@ -5,7 +5,6 @@
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
-#include <QNetworkRequest>
 #include <QUrlQuery>
 #include <QWebSocket>
 
@@ -88,17 +87,42 @@ WallboardServer::Admission WallboardServer::admission(const QUrl& url,
                                                                     : Admission::Refused;
 }
 
+// A WebSocket upgrade comes here first too: true lets Qt take the connection over as a
+// WebSocket, false refuses it after the answer written here.
 bool WallboardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     QHttpServerResponder responder = makeResponder(request, socket);
+    const bool upgrade =
+        request.value("upgrade").compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0;
     const Admission admitted = admission(request.url(), request.value("cookie"));
     if (admitted == Admission::Refused) {
         responder.write(StatusCode::Unauthorized);
-    } else if (request.method() != QHttpServerRequest::Method::Get) {
-        responder.write({{"Allow", "GET"}}, StatusCode::MethodNotAllowed);
-    } else {
-        answer(request, responder, admitted);
+        return !upgrade;
     }
+    if (request.method() != QHttpServerRequest::Method::Get) {
+        responder.write({{"Allow", "GET"}}, StatusCode::MethodNotAllowed);
+        return !upgrade;
+    }
+    if (upgrade) return acceptsUpgrade(request, responder);
+    answer(request, responder, admitted);
     return true;
+}
+
+// Only the live feed, only from a page of this server (a browser names the page's origin; a
+// page of another site must not read the board through a viewer's browser), and only while
+// there is room.
+bool WallboardServer::acceptsUpgrade(const QHttpServerRequest& request,
+                                     QHttpServerResponder& responder) {
+    const QByteArray origin = request.value("origin");
+    if (request.url().path() != QLatin1String("/live")) {
+        responder.write(StatusCode::NotFound);
+    } else if (!origin.isEmpty() && origin != "http://" + request.value("host")) {
+        responder.write(StatusCode::Forbidden);
+    } else if (viewers_.full()) {
+        responder.write(StatusCode::ServiceUnavailable);
+    } else {
+        return true;
+    }
+    return false;
 }
 
 void WallboardServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -135,24 +159,9 @@ void WallboardServer::answer(const QHttpServerRequest& request, QHttpServerRespo
     responder.writeBody(body);
 }
 
-// A WebSocket upgrade is taken by the HTTP server before any request handler sees it, so
-// its token and origin are checked here: a refused one is closed before anything is sent.
 void WallboardServer::takeWebSockets() {
     while (hasPendingWebSocketConnections()) {
-        std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
-        const QNetworkRequest request = socket->request();
-        const QByteArray host = request.rawHeader("Host");
-        const QString origin = socket->origin();
-        const bool sameOrigin =
-            origin.isEmpty() || origin == QLatin1String("http://") + QString::fromLatin1(host);
-        const bool live = request.url().path() == QLatin1String("/live");
-        if (!live || !sameOrigin ||
-            admission(request.url(), request.rawHeader("Cookie")) == Admission::Refused) {
-            socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
-            socket.release()->deleteLater();
-            continue;
-        }
         emit feedNeeded();
-        viewers_.admit(std::move(socket));
+        viewers_.admit(nextPendingWebSocketConnection());
     }
 }

@@ -43,6 +43,7 @@ class WallboardServer final : public QAbstractHttpServer {
     enum class Admission { Refused, ByCookie, ByQuery };
 
     Admission admission(const QUrl& url, const QByteArray& cookieHeader) const;
+    bool acceptsUpgrade(const QHttpServerRequest& request, QHttpServerResponder& responder);
     void answer(const QHttpServerRequest& request, QHttpServerResponder& responder,
                 Admission admitted);
     void takeWebSockets();
