@@ -49,6 +49,7 @@ qint64 WallboardViewers::heldBytes() const {
 void WallboardViewers::tick() {
     if (viewers_.empty()) return;
     emit aboutToSend();
+    made_.valid = false;  // each message carries the board's time of its tick
     const qint64 nowMs = clock_.elapsed();
     for (auto& viewer : viewers_) serve(*viewer, nowMs);
 }
@@ -56,15 +57,27 @@ void WallboardViewers::tick() {
 void WallboardViewers::serve(Viewer& viewer, qint64 nowMs) {
     const FeedPosition board = feed_.position();
     if (viewer.queue.due(nowMs, board)) {
-        if (viewer.queue.wantsSnapshot()) {
-            feed_.writeSnapshot(message_);
-        } else {
-            feed_.writeChangesSince(viewer.queue.seen(), message_);
-        }
-        viewer.queue.push(std::move(message_), board, nowMs);
-        message_ = std::string();
+        viewer.queue.push(std::string(messageFor(viewer.queue, board)), board, nowMs);
     }
     drain(viewer);
+}
+
+// Viewers that have seen the same are sent the same: each message is made once per tick and
+// copied to the others.
+const std::string& WallboardViewers::messageFor(const ViewerQueue& queue,
+                                                const FeedPosition& board) {
+    const bool snapshot = queue.wantsSnapshot();
+    const bool same = made_.valid && made_.snapshot == snapshot && made_.board == board &&
+                      (snapshot || made_.seen == queue.seen());
+    if (!same) {
+        if (snapshot) {
+            feed_.writeSnapshot(message_);
+        } else {
+            feed_.writeChangesSince(queue.seen(), message_);
+        }
+        made_ = {true, snapshot, queue.seen(), board};
+    }
+    return message_;
 }
 
 void WallboardViewers::drain(Viewer& viewer) {

@@ -58,6 +58,7 @@ class WallboardViewers final : public QObject {
     void tick();
     void ping();
     void serve(Viewer& viewer, qint64 nowMs);
+    const std::string& messageFor(const ViewerQueue& queue, const FeedPosition& board);
     static void drain(Viewer& viewer);
     void drop(QWebSocket* socket);
 
@@ -67,5 +68,13 @@ class WallboardViewers final : public QObject {
     QTimer tickTimer_;
     QTimer pingTimer_;
     std::vector<std::unique_ptr<Viewer>> viewers_;
-    std::string message_;  // reused for every message made
+    // The last message made and what it was made for.
+    struct Made {
+        bool valid = false;
+        bool snapshot = false;
+        FeedPosition seen;
+        FeedPosition board;
+    };
+    Made made_;
+    std::string message_;
 };
