@@ -14,9 +14,9 @@ ViewerCrowd::ViewerCrowd(const QUrl& url, int count) : count_(count) {
             auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, home_);
             auto* seen = new bool(false);
             QObject::connect(socket, &QObject::destroyed, [seen] { delete seen; });
-            QObject::connect(socket, &QWebSocket::textMessageReceived,
-                             [this, seen](const QString& text) {
-                                 bytes_ += text.toUtf8().size();
+            QObject::connect(socket, &QWebSocket::binaryMessageReceived,
+                             [this, seen](const QByteArray& message) {
+                                 bytes_ += message.size();
                                  ++messages_;
                                  if (!*seen) ++live_;
                                  *seen = true;

@@ -8,23 +8,23 @@ bool ViewerQueue::due(int64_t nowMs, const FeedPosition& board) const {
     return wantsSnapshot_ || !(board == seen_);
 }
 
-void ViewerQueue::push(std::string&& message, const FeedPosition& board, int64_t nowMs) {
+void ViewerQueue::push(Message message, const FeedPosition& board, int64_t nowMs) {
     sentOnce_ = true;
     lastMadeMs_ = nowMs;
-    if (!messages_.empty() && queuedBytes_ + message.size() > byteBound_) {
+    if (!messages_.empty() && queuedBytes_ + message->size() > byteBound_) {
         messages_.clear();
         queuedBytes_ = 0;
         wantsSnapshot_ = true;
         ++overflows_;
         return;
     }
-    queuedBytes_ += message.size();
+    queuedBytes_ += message->size();
     messages_.push_back(std::move(message));
     seen_ = board;
     wantsSnapshot_ = false;
 }
 
 void ViewerQueue::pop() {
-    queuedBytes_ -= messages_.front().size();
+    queuedBytes_ -= messages_.front()->size();
     messages_.pop_front();
 }

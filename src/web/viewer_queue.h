@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "web/wallboard_feed.h"
@@ -29,13 +30,14 @@ class ViewerQueue {
     bool wantsSnapshot() const { return wantsSnapshot_; }
     const FeedPosition& seen() const { return seen_; }
 
-    // Queues `message`, which brings the viewer to `board`. A message that would take the
-    // queue past its bound drops the queue instead (a message into an empty queue always
-    // fits, so a snapshot always goes).
-    void push(std::string&& message, const FeedPosition& board, int64_t nowMs);
+    // Queues `message`, which brings the viewer to `board`; viewers sent the same message share
+    // it. A message that would take the queue past its bound drops the queue instead (a
+    // message into an empty queue always fits, so a snapshot always goes).
+    using Message = std::shared_ptr<const std::string>;
+    void push(Message message, const FeedPosition& board, int64_t nowMs);
 
     bool empty() const { return messages_.empty(); }
-    const std::string& front() const { return messages_.front(); }
+    const std::string& front() const { return *messages_.front(); }
     void pop();
     std::size_t queuedBytes() const { return queuedBytes_; }
     // How many times the queue was dropped.
@@ -44,7 +46,7 @@ class ViewerQueue {
   private:
     std::size_t byteBound_;
     int64_t minGapMs_;
-    std::deque<std::string> messages_;
+    std::deque<Message> messages_;
     std::size_t queuedBytes_ = 0;
     FeedPosition seen_;
     bool wantsSnapshot_ = true;

@@ -9,6 +9,9 @@ WallboardViewers::WallboardViewers(WallboardFeed& feed, const Timing& timing, QO
     clock_.start();
     connect(&tickTimer_, &QTimer::timeout, this, &WallboardViewers::tick);
     connect(&pingTimer_, &QTimer::timeout, this, &WallboardViewers::ping);
+    // Precise: a coarse timer may fire a little early, and a tick inside a viewer's gap would
+    // skip that viewer for a whole tick.
+    tickTimer_.setTimerType(Qt::PreciseTimer);
     tickTimer_.start(timing_.tickMs);
     pingTimer_.start(timing_.pingMs);
 }
@@ -57,34 +60,37 @@ void WallboardViewers::tick() {
 void WallboardViewers::serve(Viewer& viewer, qint64 nowMs) {
     const FeedPosition board = feed_.position();
     if (viewer.queue.due(nowMs, board)) {
-        viewer.queue.push(std::string(messageFor(viewer.queue, board)), board, nowMs);
+        viewer.queue.push(messageFor(viewer.queue, board), board, nowMs);
     }
     drain(viewer);
 }
 
 // Viewers that have seen the same are sent the same: each message is made once per tick and
 // copied to the others.
-const std::string& WallboardViewers::messageFor(const ViewerQueue& queue,
-                                                const FeedPosition& board) {
+ViewerQueue::Message WallboardViewers::messageFor(const ViewerQueue& queue,
+                                                  const FeedPosition& board) {
     const bool snapshot = queue.wantsSnapshot();
     const bool same = made_.valid && made_.snapshot == snapshot && made_.board == board &&
                       (snapshot || made_.seen == queue.seen());
     if (!same) {
+        std::string text;
         if (snapshot) {
-            feed_.writeSnapshot(message_);
+            feed_.writeSnapshot(text);
         } else {
-            feed_.writeChangesSince(queue.seen(), message_);
+            feed_.writeChangesSince(queue.seen(), text);
         }
-        made_ = {true, snapshot, queue.seen(), board};
+        made_ = {true, snapshot, queue.seen(), board,
+                 std::make_shared<const std::string>(std::move(text))};
     }
-    return message_;
+    return made_.message;
 }
 
 void WallboardViewers::drain(Viewer& viewer) {
     while (!viewer.queue.empty() && viewer.socket->bytesToWrite() < kSocketLowWater) {
+        // Binary frames of UTF-8 JSON: the bytes go as they are, with no conversion per viewer.
         const std::string& next = viewer.queue.front();
-        viewer.socket->sendTextMessage(
-            QString::fromUtf8(next.data(), static_cast<qsizetype>(next.size())));
+        viewer.socket->sendBinaryMessage(
+            QByteArray::fromRawData(next.data(), static_cast<qsizetype>(next.size())));
         viewer.queue.pop();
     }
 }

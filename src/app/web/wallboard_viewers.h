@@ -58,7 +58,7 @@ class WallboardViewers final : public QObject {
     void tick();
     void ping();
     void serve(Viewer& viewer, qint64 nowMs);
-    const std::string& messageFor(const ViewerQueue& queue, const FeedPosition& board);
+    ViewerQueue::Message messageFor(const ViewerQueue& queue, const FeedPosition& board);
     static void drain(Viewer& viewer);
     void drop(QWebSocket* socket);
 
@@ -74,7 +74,7 @@ class WallboardViewers final : public QObject {
         bool snapshot = false;
         FeedPosition seen;
         FeedPosition board;
+        ViewerQueue::Message message;
     };
     Made made_;
-    std::string message_;
 };

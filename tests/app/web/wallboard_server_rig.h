@@ -96,8 +96,9 @@ struct LiveViewer {
     bool closed = false;
 
     explicit LiveViewer(const QUrl& url, const QByteArray& cookie = {}) {
-        QObject::connect(&socket, &QWebSocket::textMessageReceived,
-                         [this](const QString& text) { messages.push_back(text.toStdString()); });
+        QObject::connect(
+            &socket, &QWebSocket::binaryMessageReceived,
+            [this](const QByteArray& bytes) { messages.push_back(bytes.toStdString()); });
         QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
         QNetworkRequest request(url);
         if (!cookie.isEmpty()) request.setRawHeader("Cookie", cookie);

@@ -31,6 +31,7 @@
   let page = 0;
   let pageTurned = Date.now();
   let retryMs = FIRST_RETRY_MS;
+  const decoder = new TextDecoder();
 
   function boardNow() {
     return board.frozenAt !== null ? board.frozenAt : Date.now() / 1000 + board.clockOffset;
@@ -175,7 +176,8 @@
     socket.onopen = () => {
       retryMs = FIRST_RETRY_MS;
     };
-    socket.onmessage = (event) => apply(JSON.parse(event.data));
+    socket.binaryType = "arraybuffer";
+    socket.onmessage = (event) => apply(JSON.parse(decoder.decode(event.data)));
     socket.onclose = () => {
       board.link = "WALLBOARD OFFLINE";
       board.stale = true;
