@@ -23,15 +23,16 @@ quint16 freePort() {
     return probe.serverPort();
 }
 
-// 45 agents at once, READY or ACD, one of them named like a script; a while later agent A7
-// goes into AUX6, and the simulator then idles.
+// 45 agents at once, READY or ACD but A43 logged out, one of them named like a script; a
+// while later agent A7 goes into AUX6, and the simulator then idles.
 std::string replayLines() {
     std::string lines;
     for (int agent = 0; agent < kAgents; ++agent) {
         const std::string id = "A" + std::to_string(agent);
         const std::string name = agent == 3 ? kScript : "Name " + id;
-        lines += "0 1008," + id + "," + name + "," + (agent % 3 ? "READY" : "ACD") + ",20" +
-                 std::to_string(agent) + ",0,0,IDLE,Q" + std::to_string(agent % 2 + 1) + "\n";
+        const std::string mode = agent == 43 ? "LOGGEDOUT" : agent % 3 ? "READY" : "ACD";
+        lines += "0 1008," + id + "," + name + "," + mode + ",20" + std::to_string(agent) +
+                 ",0,0,IDLE,Q" + std::to_string(agent % 2 + 1) + "\n";
     }
     lines += std::to_string(kChangeAfterMs) + " 1008,A7,Name A7,AUX6,207,0,0,IDLE,Q2\n";
     return lines;
@@ -107,19 +108,30 @@ TEST_F(WallboardBrowserTest, ShowsTheBoardsRowsColoursCountersAndNamesAsText) {
     EXPECT_TRUE(totals.contains(QStringLiteral("all 45"))) << totals.toStdString();
     EXPECT_TRUE(browser.evaluate("document.getElementById('chips').textContent")
                     .toString()
-                    .contains(QStringLiteral("READY 30")));
+                    .contains(QStringLiteral("READY 29")));
+
+    // The second page comes after 10 s, with the other five.
+    EXPECT_EQ(awaitValue(browser, "document.body.dataset.page", "2", 12000), "2");
+    EXPECT_EQ(browser.evaluate("document.querySelectorAll('tbody tr').length").toInt(), 5);
 }
 
-TEST_F(WallboardBrowserTest, FiltersByQueueAndShowsAStateChangeWithinASecond) {
+TEST_F(WallboardBrowserTest, FiltersSortsAndShowsAStateChangeWithinASecond) {
     HeadlessBrowser browser(workDir.path() / "profile");
-    ASSERT_TRUE(browser.open(pageUrl("?queue=Q2&sort=duration"))) << "Chromium did not start";
-    EXPECT_EQ(awaitValue(browser, "document.body.dataset.shown", "22"), "22");
+    ASSERT_TRUE(browser.open(pageUrl("?queue=Q2&hideloggedout=1&sort=duration")))
+        << "Chromium did not start";
+    // Q2 has the 22 odd agents; A43 is logged out.
+    EXPECT_EQ(awaitValue(browser, "document.body.dataset.shown", "21"), "21");
+    const QString lastShown =
+        "[...document.querySelectorAll('tbody tr')].at(-1).children[0].textContent";
+    EXPECT_EQ(browser.evaluate(lastShown), "A41");  // equal durations keep the board's order
     const QString modeOfA7 =
         "[...document.querySelectorAll('tbody tr')].find("
         "r => r.children[0].textContent === 'A7').children[2].textContent";
     EXPECT_EQ(browser.evaluate(modeOfA7), "READY");
 
-    // The change reaches the board from the simulator; from then on the page has a second.
+    // The change reaches the board from the simulator 100 s later by the board's clock, so A7
+    // has the shortest duration; from then on the page has a second.
+    clock.now += 100;
     auto& table = window->core().table;
     ASSERT_TRUE(runEventsUntil([&] { return table.record(table.findAgent("A7")).mode == "AUX6"; },
                                std::chrono::milliseconds(kChangeAfterMs + 10000)));
@@ -127,6 +139,7 @@ TEST_F(WallboardBrowserTest, FiltersByQueueAndShowsAStateChangeWithinASecond) {
     sinceTheBoard.start();
     EXPECT_EQ(awaitValue(browser, modeOfA7, "AUX6", 3000), "AUX6");
     EXPECT_LT(sinceTheBoard.elapsed(), 1000);
+    EXPECT_EQ(browser.evaluate(lastShown), "A7");
 }
 
 }  // namespace
