@@ -41,11 +41,12 @@ void WebListener::refuse(QTcpSocket* socket, const char* statusLine) {
 }
 
 // The HTTP server reads a request only once it is complete, so until then it all waits in
-// the socket. Once the socket is taken over by a WebSocket, this connection is cut by it.
+// the socket. A socket taken over as a WebSocket loses this connection with all others.
 void WebListener::guardRequestSize(QTcpSocket* socket) {
     connect(socket, &QTcpSocket::readyRead, socket, [socket] {
         if (socket->bytesAvailable() <= kMaxRequestBytes) return;
-        socket->disconnect();
+        // The HTTP server reads no more of it; its other handlers stay, to clean up after it.
+        QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
         socket->readAll();
         refuse(socket, "HTTP/1.1 431 Request Header Fields Too Large");
     });
