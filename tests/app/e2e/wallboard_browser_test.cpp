@@ -142,4 +142,20 @@ TEST_F(WallboardBrowserTest, FiltersSortsAndShowsAStateChangeWithinASecond) {
     EXPECT_EQ(browser.evaluate(lastShown), "A7");
 }
 
+TEST_F(WallboardBrowserTest, ThePageConnectsAgainByItselfWhenTheProgramRestarts) {
+    HeadlessBrowser browser(workDir.path() / "profile");
+    ASSERT_TRUE(browser.open(pageUrl())) << "Chromium did not start";
+    const QString link = "document.getElementById('link').textContent";
+    ASSERT_EQ(awaitValue(browser, link, "LIVE"), "LIVE");
+
+    watch.reset();
+    window.reset();
+    EXPECT_EQ(awaitValue(browser, link, "WALLBOARD OFFLINE"), "WALLBOARD OFFLINE");
+    EXPECT_EQ(browser.evaluate("document.body.classList.contains('stale')"), true);
+
+    startBoard({web.c_str()});  // the same port, as a restarted program has
+    EXPECT_EQ(awaitValue(browser, link, "LIVE", 15000), "LIVE");
+    EXPECT_EQ(awaitValue(browser, "document.body.dataset.shown", "45"), "45");
+}
+
 }  // namespace
