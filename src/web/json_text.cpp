@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "web/json_text.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "settings/server_bytes.h"
 
@@ -92,6 +92,6 @@ void appendJsonColour(std::string& out, uint32_t bgr) {
 
 void appendJsonNumber(std::string& out, int64_t value) {
     char digits[24];
-    const int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
-    out.append(digits, static_cast<std::size_t>(length));
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, written.ptr);
 }
