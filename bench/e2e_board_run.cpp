@@ -28,12 +28,13 @@ double cpuOfProcess() {
 
 }  // namespace
 
-BoardRun::BoardRun(const std::vector<AgentMessage>& messages, const SendPace& pace)
+BoardRun::BoardRun(const std::vector<AgentMessage>& messages, const SendPace& pace,
+                   const char* extraSwitch)
     : frames_(framesOf(messages)),
       pace_(pace),
       sendTimes_(messages.size()),
       listening_(sender_.listen()),
-      board_(sender_.port()) {}
+      board_(sender_.port(), extraSwitch) {}
 
 bool BoardRun::run() {
     if (!listening_) {

@@ -15,10 +15,11 @@
 // One run of a fresh main window against a loopback sender: Start is pressed, the sender
 // sends `messages` at the given pace, and the window's event loop runs until every message
 // has been handed over and handled (or the link reports a failure). Needs the application
-// object.
+// object. `extraSwitch` goes to the window's command line.
 class BoardRun {
   public:
-    BoardRun(const std::vector<AgentMessage>& messages, const SendPace& pace);
+    BoardRun(const std::vector<AgentMessage>& messages, const SendPace& pace,
+             const char* extraSwitch = nullptr);
 
     // The window, to attach observers before the run.
     BoardWindow& board() { return board_; }

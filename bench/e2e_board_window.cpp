@@ -21,10 +21,10 @@ bool cellIs(GridView& grid, int32_t row, int32_t column, const char* expected) {
 
 }  // namespace
 
-BoardWindow::BoardWindow(uint16_t port)
+BoardWindow::BoardWindow(uint16_t port, const char* extraSwitch)
     : portArgument_("-port" + std::to_string(port)),
-      arguments_{"brevix", "-host127.0.0.1", portArgument_.c_str(), "-colors"},
-      dialog_(static_cast<int>(arguments_.size()), arguments_.data(), clock_) {}
+      arguments_{"brevix", "-host127.0.0.1", portArgument_.c_str(), "-colors", extraSwitch},
+      dialog_(extraSwitch != nullptr ? 5 : 4, arguments_.data(), clock_) {}
 
 CMsflexgrid1& BoardWindow::grid() {
     return static_cast<CMsflexgrid1&>(dialog_.grid());

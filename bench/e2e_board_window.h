@@ -12,11 +12,11 @@
 
 class CMsflexgrid1;
 
-// The main window as the program builds it, with colours on, pointed at a loopback port.
-// Needs the application object.
+// The main window as the program builds it, with colours on, pointed at a loopback port, and
+// one more switch when `extraSwitch` is given. Needs the application object.
 class BoardWindow {
   public:
-    explicit BoardWindow(uint16_t port);
+    explicit BoardWindow(uint16_t port, const char* extraSwitch = nullptr);
 
     CBrevixDlg& dialog() { return dialog_; }
     CMsflexgrid1& grid();
@@ -34,7 +34,7 @@ class BoardWindow {
     int32_t rowOf(const char* agentId);
 
     std::string portArgument_;
-    std::array<const char*, 4> arguments_;
+    std::array<const char*, 5> arguments_;
     SystemClock clock_;
     CBrevixDlg dialog_;
 };

@@ -33,6 +33,7 @@ void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& ma
     settings.mainWindow = &mainWindow;
     settings.host.assign(kDefaultServerAddress);
     settings.port = kDefaultServerPort;
+    settings.webHost.assign(kDefaultWebHost);
     scan.compose();
     bool restoreRequested = readCommandLine(argc, argv, settings, messages_);
     writeConnectionBoxes();

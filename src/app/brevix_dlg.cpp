@@ -34,6 +34,7 @@
 #include "app/link_state_shell.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
+#include "app/wallboard_shell.h"
 #include "board/agent_columns.h"
 #include "board/duration_text.h"
 
@@ -78,14 +79,15 @@ CBrevixDlg::CBrevixDlg(int argc, const char* const* argv, const Clock& clock)
     : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       grid_(new CMsflexgrid1()),  // adopted at its place in the template
-      core_({*grid_, *this, *this, *this, *this}, clock),
+      wallboardGrid_(*grid_),
+      core_({wallboardGrid_, *this, *this, *this, *this}, clock),
       refreshTimer_(this),
       outerSize_(*this),
       handOvers_(new HandOverBatches(*this)) {
     buildControls();
     bindControls();
     connectCommands();
-    OnInitDialog(argc, argv);
+    OnInitDialog(argc, argv, clock);
 }
 
 CBrevixDlg::~CBrevixDlg() {
@@ -159,7 +161,7 @@ void CBrevixDlg::addContextMenu() {
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void CBrevixDlg::OnInitDialog(int argc, const char* const* argv) {
+void CBrevixDlg::OnInitDialog(int argc, const char* const* argv, const Clock& clock) {
     addContextMenu();
     setWindowIcon(programIcon());
     programReferences() = {this, grid_};
@@ -171,6 +173,7 @@ void CBrevixDlg::OnInitDialog(int argc, const char* const* argv) {
     grid_->setSortKey(kColumnDuration, readDuration);
     grid_->setFindColumns({kColumnId, kColumnName, kColumnExtension});
     if (core_.settings.fitGrid) gridFit_->setFitted(true);
+    WallboardShell::startFor(*this, core_, wallboardGrid_, clock);
 }
 
 void CBrevixDlg::OnCheckBox(LayoutCheckBox box) {

@@ -14,6 +14,7 @@
 #include "settings/clock.h"
 #include "settings/layout_file.h"
 #include "settings/message_sink.h"
+#include "web/wallboard_grid.h"
 
 class CMsflexgrid1;
 class GridFit;
@@ -93,7 +94,7 @@ class CBrevixDlg final : public QDialog,
     void bindControls();
     void connectCommands();
     void addContextMenu();
-    void OnInitDialog(int argc, const char* const* argv);
+    void OnInitDialog(int argc, const char* const* argv, const Clock& clock);
     void OnCheckBox(LayoutCheckBox box);
     void OnAbout();
     void OnExportCsv();
@@ -102,6 +103,7 @@ class CBrevixDlg final : public QDialog,
     QCheckBox* checkBox(LayoutCheckBox box) const;
 
     CMsflexgrid1* grid_;
+    WallboardGrid wallboardGrid_;  // between the board and the grid; -web reads it
     BoardCore core_;
     QTimer refreshTimer_;
     WindowOuterSize outerSize_;

@@ -33,6 +33,13 @@ bool readCommandLine(int argc, const char* const* argv, BoardSettings& settings,
             settings.host.assign(host);
         } else if (const char* port = valueAfter(argument, "-port")) {
             settings.port = readDecimal(port);
+        } else if (const char* webHost = valueAfter(argument, "-webhost")) {
+            settings.webHost.assign(webHost);
+        } else if (const char* webToken = valueAfter(argument, "-webtoken")) {
+            settings.webToken.assign(webToken);
+        } else if (const char* webPort = valueAfter(argument, "-web")) {
+            // Any argument starting -web that is not -webhost or -webtoken is the port.
+            settings.webPort = webPort[0] == '\0' ? -1 : readDecimal(webPort);
         } else if (const char* timer = valueAfter(argument, "-timer")) {
             applyTimer(timer, settings, messages);
         } else if (std::strcmp(argument, "-debug") == 0) {

@@ -8,8 +8,9 @@
 inline constexpr const char* kTimerRangeMessage = "State duration timer must be 1...60\nReset to 2";
 
 // Applies the switches argv[1] .. argv[argc - 1] to `settings`, left to right, so a later
-// value wins. -host, -port and -timer are recognised by their first characters and take the
-// rest of the argument as their value; -debug, -colors and -restore must be the whole
-// argument. Anything else is ignored without a word. Returns true when -restore was given.
+// value wins. -host, -port, -timer, -webhost, -webtoken and -web (in that order, the longer
+// names first) are recognised by their first characters and take the rest of the argument as
+// their value; -debug, -colors and -restore must be the whole argument. Anything else is
+// ignored without a word. Returns true when -restore was given.
 bool readCommandLine(int argc, const char* const* argv, BoardSettings& settings,
                      MessageSink& messages);

@@ -12,6 +12,7 @@ class AgentMsgTarget;
 inline constexpr const char* kDefaultServerAddress = "10.77.0.15";
 inline constexpr int32_t kDefaultServerPort = 5139;
 inline constexpr int32_t kDefaultRefreshSeconds = 2;
+inline constexpr const char* kDefaultWebHost = "127.0.0.1";
 
 // The program-wide settings. The window thread writes it; the reader thread reads only
 // mainWindow, which is set before any reader starts.
@@ -27,5 +28,8 @@ struct BoardSettings {
     int32_t fitGrid = 0;                   // -fit: the grid fills the window and follows its size
     int32_t reconnect = 0;                 // -reconnect: a lost link starts again by itself
     int32_t sound = 0;                     // -sound: the bell rings when an agent enters alarm
+    int32_t webPort = 0;                   // -web: the wallboard's port; 0 without a wallboard
+    FixedText<15> webHost;                 // -webhost: the wallboard's address (dotted IPv4)
+    FixedText<127> webToken;               // -webtoken: what a viewer must give
     AgentMsgTarget* mainWindow = nullptr;  // receives the reader thread's hand-overs
 };

@@ -24,6 +24,9 @@ struct Outcome {
     int32_t fit = 0;
     int32_t reconnect = 0;
     int32_t sound = 0;
+    int32_t webPort = 0;
+    std::string webHost;
+    std::string webToken;
     int timerMessages = 0;
 
     bool operator==(const Outcome&) const = default;
@@ -33,6 +36,7 @@ void PrintTo(const Outcome& o, std::ostream* out) {
     *out << "host=" << o.host << " port=" << o.port << " refresh=" << o.refreshSeconds
          << " debug=" << o.debug << " colors=" << o.colors << " restore=" << o.restore
          << " fit=" << o.fit << " reconnect=" << o.reconnect << " sound=" << o.sound
+         << " web=" << o.webPort << " webhost=" << o.webHost << " webtoken=" << o.webToken
          << " timerMessages=" << o.timerMessages;
 }
 
@@ -54,6 +58,9 @@ Outcome read(std::vector<const char*> arguments, const char* programName = "brev
     outcome.sound = settings.sound;
     outcome.debug = settings.debug;
     outcome.colors = settings.colors;
+    outcome.webPort = settings.webPort;
+    outcome.webHost = settings.webHost.c_str();
+    outcome.webToken = settings.webToken.c_str();
     for (const std::string& text : messages.messageBoxes) {
         EXPECT_EQ(text, kTimerMessage);
         ++outcome.timerMessages;
@@ -86,6 +93,19 @@ Outcome with(auto change) {
 TEST(CommandLine, NoArgumentsKeepTheDefaultsAndTheProgramNameIsNotASwitch) {
     EXPECT_EQ(read({}), Outcome{});
     EXPECT_EQ(read({}, "-debug"), Outcome{});
+}
+
+TEST(CommandLine, WallboardSwitchesAreToldApartByTheirLongerNamesFirst) {
+    expectAll({
+        {{"-web8080"}, with([](Outcome& o) { o.webPort = 8080; })},
+        {{"-web"}, with([](Outcome& o) { o.webPort = -1; })},
+        {{"-webhost192.168.1.20"}, with([](Outcome& o) { o.webHost = "192.168.1.20"; })},
+        {{"-webtokenabcdefghijklmnop", "-web81"}, with([](Outcome& o) {
+             o.webToken = "abcdefghijklmnop";
+             o.webPort = 81;
+         })},
+        {{"-webx"}, with([](Outcome& o) { o.webPort = 0; })},
+    });
 }
 
 TEST(CommandLine, HostTakesTheRestOfTheArgumentCutAt31) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstddef>
 
+#include "settings/server_bytes.h"
+
 // Texts from the server are single bytes, kept and compared as bytes. Only to show them are
 // they read as characters: a text that is valid UTF-8 with at least one multi-byte character
 // is UTF-8; any other text is Windows-1252, what the Western Windows desktops of call centres
@@ -26,12 +28,3 @@ class ServerText {
   private:
     mutable bool utf8Seen_ = false;
 };
-
-// Whether `bytes` is valid UTF-8 apart from a last character that is cut short (`whole`), the
-// length of its complete characters, and whether one of them is a multi-byte character.
-struct Utf8Reading {
-    bool whole = false;
-    bool multiByte = false;
-    std::size_t completeLength = 0;
-};
-Utf8Reading readAsUtf8(const char* bytes);

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include "app/web/wallboard_viewers.h"
+
+#include <algorithm>
+#include <utility>
+
+WallboardViewers::WallboardViewers(WallboardFeed& feed, const Timing& timing, QObject* parent)
+    : QObject(parent), feed_(feed), timing_(timing) {
+    clock_.start();
+    connect(&tickTimer_, &QTimer::timeout, this, &WallboardViewers::tick);
+    connect(&pingTimer_, &QTimer::timeout, this, &WallboardViewers::ping);
+    // Precise: a coarse timer may fire a little early, and a tick inside a viewer's gap would
+    // skip that viewer for a whole tick.
+    tickTimer_.setTimerType(Qt::PreciseTimer);
+    tickTimer_.start(timing_.tickMs);
+    pingTimer_.start(timing_.pingMs);
+}
+
+WallboardViewers::~WallboardViewers() {
+    for (auto& viewer : viewers_) viewer->socket->disconnect(this);
+}
+
+void WallboardViewers::admit(std::unique_ptr<QWebSocket> socket) {
+    if (full()) {
+        // 1013, "try again later", which Qt names no constant for.
+        socket->close(static_cast<QWebSocketProtocol::CloseCode>(1013), QStringLiteral("full"));
+        socket.release()->deleteLater();
+        return;
+    }
+    socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
+    socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
+    QWebSocket* raw = socket.get();
+    auto viewer = std::make_unique<Viewer>(Viewer{
+        std::move(socket), ViewerQueue(timing_.queueBytes, timing_.tickMs), clock_.elapsed()});
+    Viewer* held = viewer.get();
+    connect(raw, &QWebSocket::pong, this, [this, held] { held->lastPongMs = clock_.elapsed(); });
+    connect(raw, &QWebSocket::bytesWritten, this, [held] { drain(*held); });
+    connect(raw, &QWebSocket::disconnected, this, [this, raw] { drop(raw); });
+    // Its snapshot goes with the next tick, not at once: a browser may miss a frame that
+    // arrives together with the answer to its upgrade.
+    viewers_.push_back(std::move(viewer));
+}
+
+qint64 WallboardViewers::heldBytes() const {
+    qint64 bytes = 0;
+    for (const auto& viewer : viewers_) {
+        bytes += static_cast<qint64>(viewer->queue.queuedBytes()) + viewer->socket->bytesToWrite();
+    }
+    return bytes;
+}
+
+void WallboardViewers::tick() {
+    if (viewers_.empty()) return;
+    emit aboutToSend();
+    made_.valid = false;  // each message carries the board's time of its tick
+    const qint64 nowMs = clock_.elapsed();
+    for (auto& viewer : viewers_) serve(*viewer, nowMs);
+}
+
+void WallboardViewers::serve(Viewer& viewer, qint64 nowMs) {
+    const FeedPosition board = feed_.position();
+    if (viewer.queue.due(nowMs, board)) {
+        viewer.queue.push(messageFor(viewer.queue, board), board, nowMs);
+    }
+    drain(viewer);
+}
+
+// Viewers that have seen the same are sent the same: each message is made once per tick and
+// copied to the others.
+ViewerQueue::Message WallboardViewers::messageFor(const ViewerQueue& queue,
+                                                  const FeedPosition& board) {
+    const bool snapshot = queue.wantsSnapshot();
+    const bool same = made_.valid && made_.snapshot == snapshot && made_.board == board &&
+                      (snapshot || made_.seen == queue.seen());
+    if (!same) {
+        std::string text;
+        if (snapshot) {
+            feed_.writeSnapshot(text);
+        } else {
+            feed_.writeChangesSince(queue.seen(), text);
+        }
+        made_ = {true, snapshot, queue.seen(), board,
+                 std::make_shared<const std::string>(std::move(text))};
+    }
+    return made_.message;
+}
+
+void WallboardViewers::drain(Viewer& viewer) {
+    while (!viewer.queue.empty() && viewer.socket->bytesToWrite() < kSocketLowWater) {
+        // Binary frames of UTF-8 JSON: the bytes go as they are, with no conversion per viewer.
+        const std::string& next = viewer.queue.front();
+        viewer.socket->sendBinaryMessage(
+            QByteArray::fromRawData(next.data(), static_cast<qsizetype>(next.size())));
+        viewer.queue.pop();
+    }
+}
+
+void WallboardViewers::ping() {
+    const qint64 nowMs = clock_.elapsed();
+    std::vector<QWebSocket*> idle;
+    for (auto& viewer : viewers_) {
+        if (nowMs - viewer->lastPongMs >= timing_.idleMs) {
+            idle.push_back(viewer->socket.get());
+        } else {
+            viewer->socket->ping();
+        }
+    }
+    for (QWebSocket* socket : idle) {
+        socket->abort();
+        drop(socket);
+    }
+}
+
+void WallboardViewers::drop(QWebSocket* socket) {
+    const auto found = std::find_if(viewers_.begin(), viewers_.end(), [socket](const auto& viewer) {
+        return viewer->socket.get() == socket;
+    });
+    if (found == viewers_.end()) return;
+    (*found)->socket->disconnect(this);
+    (*found)->socket.release()->deleteLater();
+    viewers_.erase(found);
+}

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <QWebSocket>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "web/viewer_queue.h"
+#include "web/wallboard_feed.h"
+
+// The browsers watching the wallboard, each over its WebSocket: a snapshot when it comes,
+// then the changes, at most one message per tick (100 ms) each, through its bounded queue;
+// the queue is handed to the socket only while the socket has little left to send, so a
+// stalled viewer costs at most its queue's bound. A ping goes to every viewer now and then;
+// one that has not answered within the idle time is dropped.
+class WallboardViewers final : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int kMaxViewers = 64;
+    // What a viewer may send: pongs and nothing else of use.
+    static constexpr quint64 kMaxIncomingBytes = 1024;
+    // Bytes the socket may hold before more of the queue is handed to it.
+    static constexpr qint64 kSocketLowWater = 64 * 1024;
+
+    struct Timing {
+        int tickMs = 100;
+        int pingMs = 30 * 1000;
+        int idleMs = 5 * 60 * 1000;
+        std::size_t queueBytes = ViewerQueue::kDefaultByteBound;
+    };
+
+    WallboardViewers(WallboardFeed& feed, const Timing& timing, QObject* parent = nullptr);
+    ~WallboardViewers() override;
+
+    bool full() const { return static_cast<int>(viewers_.size()) >= kMaxViewers; }
+    int count() const { return static_cast<int>(viewers_.size()); }
+    // Takes a viewer whose upgrade was admitted; one past the limit is closed at once.
+    void admit(std::unique_ptr<QWebSocket> socket);
+    // The bytes held for all viewers: their queues and what their sockets have yet to send.
+    qint64 heldBytes() const;
+
+  signals:
+    // Before each round of messages: the owner brings the feed up to date.
+    void aboutToSend();
+
+  private:
+    struct Viewer {
+        std::unique_ptr<QWebSocket> socket;
+        ViewerQueue queue;
+        qint64 lastPongMs = 0;
+    };
+
+    void tick();
+    void ping();
+    void serve(Viewer& viewer, qint64 nowMs);
+    ViewerQueue::Message messageFor(const ViewerQueue& queue, const FeedPosition& board);
+    static void drain(Viewer& viewer);
+    void drop(QWebSocket* socket);
+
+    WallboardFeed& feed_;
+    Timing timing_;
+    QElapsedTimer clock_;
+    QTimer tickTimer_;
+    QTimer pingTimer_;
+    std::vector<std::unique_ptr<Viewer>> viewers_;
+    // The last message made and what it was made for.
+    struct Made {
+        bool valid = false;
+        bool snapshot = false;
+        FeedPosition seen;
+        FeedPosition board;
+        ViewerQueue::Message message;
+    };
+    Made made_;
+};

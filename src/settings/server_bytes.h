@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+
+// Texts from the server are single bytes: a text that is valid UTF-8 with at least one
+// multi-byte character is UTF-8; any other text is Windows-1252, what the Western Windows
+// desktops of call centres use. These are the plain pieces every reader of such texts shares.
+
+// Whether `bytes` is valid UTF-8 apart from a last character that is cut short (`whole`), the
+// length of its complete characters, and whether one of them is a multi-byte character.
+struct Utf8Reading {
+    bool whole = false;
+    bool multiByte = false;
+    std::size_t completeLength = 0;
+};
+Utf8Reading readAsUtf8(const char* bytes);
+
+// The character of a Windows-1252 byte. The five bytes it leaves undefined keep their control
+// characters, so that every byte has a character and back.
+char16_t windows1252Character(unsigned char byte);
+// The byte for a character, or -1 when Windows-1252 has none.
+int windows1252Byte(char16_t character);
+
+// Appends the UTF-8 bytes of one character to out[length..] when they fit within `capacity`
+// bytes; false (and nothing written) when they do not.
+bool appendUtf8(char32_t code, char* out, std::size_t capacity, std::size_t& length);

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+#include "web/wallboard_feed.h"
+
+#include "board/agent_columns.h"
+#include "board/duration_text.h"
+#include "web/json_text.h"
+
+namespace {
+
+void appendKey(std::string& out, const char* key) {
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+// "key":[...] with one value per column, written by `write`.
+template <typename Write>
+void appendCells(std::string& out, const char* key, const WallboardGrid::Row& row, Write write) {
+    appendKey(out, key);
+    out += '[';
+    for (int32_t column = 0; column < WallboardGrid::kColumns; ++column) {
+        if (column != 0) out += ',';
+        write(row.cells[column]);
+    }
+    out += ']';
+}
+
+}  // namespace
+
+void WallboardFeed::setLinkState(const char* text, bool stale) {
+    if (linkText_ == text && stale_ == stale) return;
+    linkText_.assign(text);
+    stale_ = stale;
+    ++linkChanges_;
+}
+
+void WallboardFeed::writeSnapshot(std::string& out) {
+    writeMessage("snapshot", 0, out);
+}
+
+void WallboardFeed::writeChangesSince(const FeedPosition& seen, std::string& out) {
+    writeMessage("changes", seen.rows, out);
+}
+
+void WallboardFeed::writeHealth(std::string& out) const {
+    out.clear();
+    out += '{';
+    writeLink(out);
+    out += ',';
+    appendKey(out, "agents");
+    appendJsonNumber(out, table_.count());
+    out += '}';
+}
+
+// A snapshot is the changes since the very beginning: every row, the header row included.
+void WallboardFeed::writeMessage(const char* type, uint64_t rowsSince, std::string& out) {
+    out.clear();
+    out += "{\"type\":\"";
+    out += type;
+    out += "\",";
+    appendKey(out, "now");
+    appendJsonNumber(out, clock_.nowSeconds());
+    out += ',';
+    appendKey(out, "rowCount");
+    appendJsonNumber(out, grid_.rowCount());
+    out += ',';
+    appendKey(out, "rows");
+    out += '[';
+    bool first = true;
+    for (int32_t index = 0; index < grid_.rowCount(); ++index) {
+        if (rowsSince != 0 && grid_.row(index).version <= rowsSince) continue;
+        if (!first) out += ',';
+        first = false;
+        writeRow(index, out);
+    }
+    out += "],";
+    writeCounters(out);
+    out += ',';
+    writeLink(out);
+    out += '}';
+}
+
+void WallboardFeed::writeRow(int32_t index, std::string& out) const {
+    const WallboardGrid::Row& row = grid_.row(index);
+    out += '{';
+    appendKey(out, "i");
+    appendJsonNumber(out, index);
+    out += ',';
+    appendCells(out, "t", row, [&out](const WallboardGrid::Cell& cell) {
+        appendJsonString(out, cell.text.c_str());
+    });
+    out += ',';
+    appendCells(out, "f", row,
+                [&out](const WallboardGrid::Cell& cell) { appendJsonColour(out, cell.fore); });
+    out += ',';
+    appendCells(out, "b", row,
+                [&out](const WallboardGrid::Cell& cell) { appendJsonColour(out, cell.back); });
+    if (index == 0) {
+        out += '}';
+        return;
+    }
+    const int32_t agent = table_.findAgent(row.cells[kColumnId].text.c_str());
+    const AgentRecord* record = agent >= 0 ? &table_.record(agent) : nullptr;
+    const uint32_t start = row.heldSince != 0 ? row.heldSince : (record ? record->modetime : 0);
+    out += ',';
+    appendKey(out, "start");
+    appendJsonNumber(out, start);
+    out += ',';
+    appendKey(out, "held");
+    appendJsonBool(out, row.heldSince != 0);
+    out += ',';
+    appendKey(out, "alarm");
+    appendJsonBool(out, row.cells[kColumnDuration].text.c_str()[0] == kAlarmMarker);
+    out += ',';
+    appendKey(out, "out");
+    appendJsonBool(out, record != nullptr && record->loggedout != 0);
+    out += '}';
+}
+
+void WallboardFeed::writeCounters(std::string& out) {
+    counters_.recount();
+    appendKey(out, "counters");
+    out += '{';
+    appendKey(out, "chips");
+    out += '[';
+    for (int index = 0; index < counters_.chipCount(); ++index) {
+        const StateCounters::Chip& chip = counters_.chip(index);
+        if (index != 0) out += ',';
+        out += '{';
+        appendKey(out, "title");
+        appendJsonString(out, chip.title.c_str());
+        out += ',';
+        appendKey(out, "count");
+        appendJsonNumber(out, chip.count);
+        out += ',';
+        appendKey(out, "longest");
+        appendJsonNumber(out, chip.longestSeconds);
+        if (counters_.coloured()) {
+            out += ',';
+            appendKey(out, "fore");
+            appendJsonColour(out, chip.colours.fore);
+            out += ',';
+            appendKey(out, "back");
+            appendJsonColour(out, chip.colours.back);
+        }
+        out += '}';
+    }
+    out += "],";
+    appendKey(out, "visible");
+    appendJsonNumber(out, counters_.shownAgents());
+    out += ',';
+    appendKey(out, "all");
+    appendJsonNumber(out, counters_.allAgents());
+    out += ',';
+    appendKey(out, "loggedOut");
+    appendJsonNumber(out, counters_.loggedOutAgents());
+    out += ',';
+    appendKey(out, "inAlarm");
+    appendJsonNumber(out, counters_.agentsInAlarm());
+    out += '}';
+}
+
+void WallboardFeed::writeLink(std::string& out) const {
+    appendKey(out, "link");
+    appendJsonString(out, linkText_.c_str());
+    out += ',';
+    appendKey(out, "stale");
+    appendJsonBool(out, stale_);
+}

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+// The wallboard in a real browser: the board fed by the simulator replaying a file, served
+// with -web, and Debian's Chromium reading the page.
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QTcpServer>
+#include <string>
+
+#include "app/wallboard_shell.h"
+#include "board/agent_columns.h"
+#include "headless_browser.h"
+#include "simulated_board_test.h"
+
+namespace {
+
+constexpr const char* kScript = "<img src=x onerror=alert(1)>";
+constexpr int kAgents = 45;
+constexpr int kChangeAfterMs = 8000;
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// 45 agents at once, READY or ACD but A43 logged out, one of them named like a script; a
+// while later agent A7 goes into AUX6, and the simulator then idles.
+std::string replayLines() {
+    std::string lines;
+    for (int agent = 0; agent < kAgents; ++agent) {
+        const std::string id = "A" + std::to_string(agent);
+        const std::string name = agent == 3 ? kScript : "Name " + id;
+        const std::string mode = agent == 43 ? "LOGGEDOUT" : agent % 3 ? "READY" : "ACD";
+        lines += "0 1008," + id + "," + name + "," + mode + ",20" + std::to_string(agent) +
+                 ",0,0,IDLE,Q" + std::to_string(agent % 2 + 1) + "\n";
+    }
+    lines += std::to_string(kChangeAfterMs) + " 1008,A7,Name A7,AUX6,207,0,0,IDLE,Q2\n";
+    return lines;
+}
+
+class WallboardBrowserTest : public SimulatedBoardTest {
+  protected:
+    void SetUp() override {
+        if (!HeadlessBrowser::installed()) GTEST_SKIP() << "no " << HeadlessBrowser::kPath;
+        workDir.write("Brevix.ini", "agentcolor=1:0,0,0|255,235,120;\n");
+        workDir.write("replay.txt", replayLines());
+        startSimulator({"--replay", (workDir.path() / "replay.txt").string(), "--at-end", "idle"});
+        webPort = freePort();
+        web = "-web" + std::to_string(webPort);
+        startBoard({web.c_str()});
+        ASSERT_TRUE(runEventsUntil([this] { return window->core().table.count() == kAgents; },
+                                   std::chrono::seconds(10)));
+    }
+
+    QString pageUrl(const char* query = "") const {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(webPort).arg(query);
+    }
+
+    // Evaluates until the expression gives `wanted` or `limitMs` pass; the last value.
+    QJsonValue awaitValue(HeadlessBrowser& browser, const QString& expression,
+                          const QJsonValue& wanted, int limitMs = 10000) {
+        QJsonValue value;
+        runEventsUntil(
+            [&] {
+                value = browser.evaluate(expression);
+                return value == wanted;
+            },
+            std::chrono::milliseconds(limitMs));
+        return value;
+    }
+
+    quint16 webPort = 0;
+    std::string web;
+};
+
+TEST_F(WallboardBrowserTest, ShowsTheBoardsRowsColoursCountersAndNamesAsText) {
+    HeadlessBrowser browser(workDir.path() / "profile");
+    ASSERT_TRUE(browser.open(pageUrl())) << "Chromium did not start";
+    EXPECT_EQ(awaitValue(browser, "document.getElementById('link').textContent", "LIVE"), "LIVE");
+
+    // 45 agents: the first page shows 40 in two blocks of 20, a second page the rest.
+    EXPECT_EQ(awaitValue(browser, "document.body.dataset.shown", "45"), "45");
+    EXPECT_EQ(browser.evaluate("document.querySelectorAll('tbody tr').length").toInt(), 40);
+    EXPECT_EQ(browser.evaluate("document.querySelectorAll('table').length").toInt(), 2);
+    EXPECT_EQ(browser.evaluate("document.body.dataset.pages"), "2");
+    EXPECT_EQ(browser.evaluate("document.querySelectorAll('thead tr')[0].children.length").toInt(),
+              7);
+    EXPECT_GE(browser.evaluate("Number(document.body.dataset.capHeight)").toDouble(), 30.0);
+
+    // A READY agent's mode cell in the options file's colours; its duration advancing.
+    const QString readyRow =
+        "[...document.querySelectorAll('tbody tr')].find("
+        "r => r.children[0].textContent === 'A1')";
+    EXPECT_EQ(browser.evaluate(readyRow + ".children[2].textContent"), "READY");
+    EXPECT_EQ(browser.evaluate(readyRow + ".children[2].style.backgroundColor"),
+              "rgb(255, 235, 120)");
+    EXPECT_EQ(browser.evaluate(readyRow + ".children[4].textContent"), "201");
+
+    // The script-like name is text, and no element was made of it.
+    EXPECT_EQ(browser.evaluate("[...document.querySelectorAll('td')].some("
+                               "c => c.textContent === '" +
+                               QString::fromLatin1(kScript) + "')"),
+              true);
+    EXPECT_EQ(browser.evaluate("document.querySelectorAll('img').length").toInt(), 0);
+
+    const QString totals =
+        browser.evaluate("document.getElementById('totals').textContent").toString();
+    EXPECT_TRUE(totals.contains(QStringLiteral("all 45"))) << totals.toStdString();
+    EXPECT_TRUE(browser.evaluate("document.getElementById('chips').textContent")
+                    .toString()
+                    .contains(QStringLiteral("READY 29")));
+
+    // The second page comes after 10 s, with the other five.
+    EXPECT_EQ(awaitValue(browser, "document.body.dataset.page", "2", 12000), "2");
+    EXPECT_EQ(browser.evaluate("document.querySelectorAll('tbody tr').length").toInt(), 5);
+}
+
+TEST_F(WallboardBrowserTest, FiltersSortsAndShowsAStateChangeWithinASecond) {
+    HeadlessBrowser browser(workDir.path() / "profile");
+    ASSERT_TRUE(browser.open(pageUrl("?queue=Q2&hideloggedout=1&sort=duration")))
+        << "Chromium did not start";
+    // Q2 has the 22 odd agents; A43 is logged out.
+    EXPECT_EQ(awaitValue(browser, "document.body.dataset.shown", "21"), "21");
+    const QString lastShown =
+        "[...document.querySelectorAll('tbody tr')].at(-1).children[0].textContent";
+    EXPECT_EQ(browser.evaluate(lastShown), "A41");  // equal durations keep the board's order
+    const QString modeOfA7 =
+        "[...document.querySelectorAll('tbody tr')].find("
+        "r => r.children[0].textContent === 'A7').children[2].textContent";
+    EXPECT_EQ(browser.evaluate(modeOfA7), "READY");
+
+    // The change reaches the board from the simulator 100 s later by the board's clock, so A7
+    // has the shortest duration; from then on the page has a second.
+    clock.now += 100;
+    auto& table = window->core().table;
+    ASSERT_TRUE(runEventsUntil([&] { return table.record(table.findAgent("A7")).mode == "AUX6"; },
+                               std::chrono::milliseconds(kChangeAfterMs + 10000)));
+    QElapsedTimer sinceTheBoard;
+    sinceTheBoard.start();
+    EXPECT_EQ(awaitValue(browser, modeOfA7, "AUX6", 3000), "AUX6");
+    EXPECT_LT(sinceTheBoard.elapsed(), 1000);
+    EXPECT_EQ(browser.evaluate(lastShown), "A7");
+}
+
+TEST_F(WallboardBrowserTest, ThePageConnectsAgainByItselfWhenTheProgramRestarts) {
+    HeadlessBrowser browser(workDir.path() / "profile");
+    ASSERT_TRUE(browser.open(pageUrl())) << "Chromium did not start";
+    const QString link = "document.getElementById('link').textContent";
+    ASSERT_EQ(awaitValue(browser, link, "LIVE"), "LIVE");
+
+    watch.reset();
+    window.reset();
+    EXPECT_EQ(awaitValue(browser, link, "WALLBOARD OFFLINE"), "WALLBOARD OFFLINE");
+    EXPECT_EQ(browser.evaluate("document.body.classList.contains('stale')"), true);
+
+    startBoard({web.c_str()});  // the same port, as a restarted program has
+    EXPECT_EQ(awaitValue(browser, link, "LIVE", 15000), "LIVE");
+    EXPECT_EQ(awaitValue(browser, "document.body.dataset.shown", "45"), "45");
+}
+
+}  // namespace

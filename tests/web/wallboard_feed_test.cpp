@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "web/wallboard_feed.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "web/web_rig.h"
+
+namespace {
+
+int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(WallboardFeed, SnapshotHoldsEveryRowWithItsColoursStartAndFlags) {
+    WebRig rig;
+    rig.receive("A0,<img src=x onerror=alert(1)>,READY,2001,0,0,IDLE,Q1");
+    rig.board.clock.now += 5;
+    rig.receive(BoardRig::body("A1", "LOGGEDOUT"));
+    rig.feed.setLinkState("LIVE", false);
+    std::string json;
+    rig.feed.writeSnapshot(json);
+
+    EXPECT_NE(json.find("\"type\":\"snapshot\""), std::string::npos);
+    EXPECT_NE(json.find("\"now\":1700000005"), std::string::npos);
+    EXPECT_NE(json.find("\"rowCount\":3"), std::string::npos);
+    EXPECT_NE(json.find("\"\\u003cimg src=x onerror=alert(1)>\""), std::string::npos);
+    EXPECT_EQ(json.find("<img"), std::string::npos);
+    // READY is mode slot 1: fore 0x010000 (blue 1), back 0x00F0F1.
+    EXPECT_NE(json.find("\"READY\""), std::string::npos);
+    EXPECT_NE(json.find("\"#000001\""), std::string::npos);
+    EXPECT_NE(json.find("\"#f1f000\""), std::string::npos);
+    EXPECT_NE(json.find("\"i\":1,"), std::string::npos);
+    EXPECT_NE(json.find("\"start\":1700000000,\"held\":false,\"alarm\":false,\"out\":false"),
+              std::string::npos);
+    EXPECT_NE(json.find("\"start\":1700000005,\"held\":false,\"alarm\":false,\"out\":true"),
+              std::string::npos);
+    EXPECT_NE(json.find("\"all\":2"), std::string::npos);
+    EXPECT_NE(json.find("\"loggedOut\":1"), std::string::npos);
+    EXPECT_NE(json.find("\"link\":\"LIVE\",\"stale\":false"), std::string::npos);
+}
+
+TEST(WallboardFeed, ChangesCarryOnlyTheRowsChangedSinceAPosition) {
+    WebRig rig;
+    for (int number = 0; number < 4; ++number)
+        rig.receive(BoardRig::body(BoardRig::numberedId(number), "READY"));
+    const FeedPosition seen = rig.feed.position();
+    rig.receive(BoardRig::body("A2", "ACD"));
+    std::string json;
+    rig.feed.writeChangesSince(seen, json);
+    EXPECT_NE(json.find("\"type\":\"changes\""), std::string::npos);
+    EXPECT_EQ(occurrences(json, "\"i\":"), 1);
+    EXPECT_NE(json.find("\"i\":3,"), std::string::npos);
+
+    const FeedPosition now = rig.feed.position();
+    rig.feed.setLinkState("DISCONNECTED since 14:07:09", true);
+    EXPECT_FALSE(rig.feed.position() == now);
+    rig.feed.writeChangesSince(now, json);
+    EXPECT_EQ(occurrences(json, "\"i\":"), 0);
+    EXPECT_NE(json.find("\"stale\":true"), std::string::npos);
+}
+
+TEST(WallboardFeed, HealthGivesLinkStateAndAgentCount) {
+    WebRig rig;
+    rig.receive(BoardRig::body("A0", "READY"));
+    rig.feed.setLinkState("NOT CONNECTED", false);
+    std::string json;
+    rig.feed.writeHealth(json);
+    EXPECT_EQ(json, "{\"link\":\"NOT CONNECTED\",\"stale\":false,\"agents\":1}");
+}
+
+}  // namespace
