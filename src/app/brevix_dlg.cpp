@@ -34,6 +34,7 @@
 #include "app/link_state_shell.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
+#include "app/system_menu.h"
 #include "board/agent_columns.h"
 #include "board/duration_text.h"
 
@@ -137,8 +138,9 @@ void CBrevixDlg::connectCommands() {
     connect(&refreshTimer_, &QTimer::timeout, this, [this] { core_.rows.refreshAgentRows(); });
 }
 
-// The About entry has no system menu to go into here: it is offered in the window's context
-// menu, last after a separator, and on F1. The board's own commands come before it.
+// The About entry is offered in the window's context menu, last after a separator, and on F1,
+// on every window system; on Windows it is in the system menu as well. The board's own
+// commands come before it.
 void CBrevixDlg::addContextMenu() {
     auto* find = new QAction(QStringLiteral("Find agent..."), this);
     find->setShortcut(QKeySequence::Find);
@@ -160,6 +162,7 @@ void CBrevixDlg::addContextMenu() {
 }
 
 void CBrevixDlg::OnInitDialog(int argc, const char* const* argv) {
+    appendAboutToSystemMenu(*this, kAboutEntry);
     addContextMenu();
     setWindowIcon(programIcon());
     programReferences() = {this, grid_};
@@ -238,6 +241,14 @@ void CBrevixDlg::showEvent(QShowEvent* event) {
 void CBrevixDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     gridFit_->windowResized();
+}
+
+bool CBrevixDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (!choosesSystemMenuAbout(eventType, message))
+        return QDialog::nativeEvent(eventType, message, result);
+    OnAbout();
+    *result = 0;
+    return true;
 }
 
 bool CBrevixDlg::postAgentMsg(char* block, int32_t kind, HandOverPlace& place) {
