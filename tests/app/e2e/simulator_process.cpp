@@ -32,8 +32,8 @@ bool SimulatorProcess::start(const std::vector<std::string>& arguments) {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
     pid_t parent = ::getpid();
-    pid_ = ::fork();
-    if (pid_ == 0) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
         // A test process that dies without its destructors (a sanitizer's halt, a crash)
         // takes the child with it. Only calls that are safe after fork until the exec.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -44,7 +44,8 @@ bool SimulatorProcess::start(const std::vector<std::string>& arguments) {
     }
     ::close(pipeEnds[1]);
     output_ = pipeEnds[0];
-    if (pid_ < 0) return false;
+    child_ = pid;
+    if (pid < 0) return false;
     std::string line = readListeningLine();
     if (line.starts_with(kListeningPrefix)) {
         port_ = std::atoi(line.c_str() + kListeningPrefix.size());
@@ -57,21 +58,22 @@ bool SimulatorProcess::start(const std::vector<std::string>& arguments) {
 std::string SimulatorProcess::readListeningLine() {
     std::string line;
     char c = 0;
-    pollfd entry{output_, POLLIN, 0};
-    while (::poll(&entry, 1, kListeningWaitMs) > 0 && ::read(output_, &c, 1) == 1 && c != '\n') {
+    const int output = static_cast<int>(output_);
+    pollfd entry{output, POLLIN, 0};
+    while (::poll(&entry, 1, kListeningWaitMs) > 0 && ::read(output, &c, 1) == 1 && c != '\n') {
         line += c;
     }
     return line;
 }
 
 void SimulatorProcess::kill() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
+    if (child_ > 0) {
+        ::kill(static_cast<pid_t>(child_), SIGKILL);
+        ::waitpid(static_cast<pid_t>(child_), nullptr, 0);
+        child_ = -1;
     }
     if (output_ >= 0) {
-        ::close(output_);
+        ::close(static_cast<int>(output_));
         output_ = -1;
     }
 }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,9 @@ class SimulatorProcess {
     std::string readListeningLine();
     void kill();
 
-    pid_t pid_ = -1;
-    int output_ = -1;
+    // The child and the reading end of its standard output: a process id and a descriptor
+    // (simulator_process.cpp), or two handles (simulator_process_windows.cpp).
+    std::intptr_t child_ = -1;
+    std::intptr_t output_ = -1;
     int port_ = 0;
 };
