@@ -5,8 +5,9 @@
 # the host's Qt, whose moc, rcc and uic the cross build uses. The result lives outside the
 # repository so that later runs and other clones reuse it; a stamp file marks a complete build
 # and a run that finds it does nothing.
-#   scripts/windows-qt.sh        prints the Qt prefix on its last line
-#   BREVIX_WINDOWS_CACHE=<folder> (default /var/cache/brevix-windows)
+#   scripts/windows-qt.sh             builds it if need be; prints the Qt prefix on its last line
+#   scripts/windows-qt.sh --is-built  only says by its exit status whether the cache holds it
+#   BREVIX_WINDOWS_CACHE=<folder>     the cache (default /var/cache/brevix-windows)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -19,6 +20,10 @@ fi
 prefix=$cache/qt-$version
 stamp=$prefix/brevix-build-complete
 
+if [ "${1:-}" = --is-built ]; then
+  [ -f "$stamp" ]
+  exit
+fi
 if [ -f "$stamp" ]; then
   echo "$prefix"
   exit 0
