@@ -4,7 +4,8 @@
 # scripts/windows-qt.sh (built once into its cache folder), runs the tests under Wine on the
 # offscreen platform, and then runs the board live under Wine on a private Xvfb display
 # (Windows platform plugin, openbox) against tavrel-sim.exe on 127.0.0.1: it times the
-# start-up to the window, beside the Linux program's when build/release holds one, and takes
+# start-up to the window, beside the Linux program's when build/release holds one (or the one
+# BREVIX_LINUX_PROGRAM names), and takes
 # the screenshot docs/screenshots/board-wine.png.
 #   scripts/windows.sh [build folder, default build/windows]
 #   BREVIX_WINDOWS_CACHE=<folder>  the Qt cache (default /var/cache/brevix-windows)
@@ -15,9 +16,11 @@ build=${1:-build/windows}
 started=$(date +%s)
 
 qt=$(bash scripts/windows-qt.sh | tail -n 1)
+# The Qt is built for Windows; its moc, rcc and uic are the host's, of the same version.
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DBREVIX_QT=ON -DBREVIX_BENCH=OFF \
-  -DBREVIX_WERROR=ON >/dev/null
+  -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=Release \
+  -DBREVIX_QT=ON -DBREVIX_BENCH=OFF -DBREVIX_WERROR=ON >/dev/null
 
 # The build runs a program of its own under Wine (the icon file), so Wine is up before it: a
 # prefix of the build folder's own, no Mono or Gecko (Wine would offer to fetch them from
@@ -39,14 +42,8 @@ wineserver -p >/dev/null 2>&1 &
 server_pid=$!
 timeout 300 wineboot -i >/dev/null 2>&1
 
-cmake --build "$build" -j2
-ls -l "$build/src/app/brevix.exe" "$build/tools/tavrel-sim/tavrel-sim.exe"
-
-echo "== tests under Wine"
-BREVIX_SOAK_SECONDS=${BREVIX_SOAK_SECONDS:-20} \
-  ctest --test-dir "$build" -j2 --output-on-failure --timeout 300
-
-echo "== the live board under Wine"
+# A private X display with a window manager, for Wine's windows: the system menu's test and
+# the live board.
 display=61
 while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
   display=$((display + 1))
@@ -60,6 +57,15 @@ for _ in $(seq 50); do
 done
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
+
+cmake --build "$build" -j2
+ls -l "$build/src/app/brevix.exe" "$build/tools/tavrel-sim/tavrel-sim.exe"
+
+echo "== tests under Wine"
+BREVIX_SOAK_SECONDS=${BREVIX_SOAK_SECONDS:-20} \
+  ctest --test-dir "$build" -j2 --output-on-failure --timeout 300
+
+echo "== the live board under Wine"
 
 # The id of the board's window once it is mapped, or nothing after 30 s.
 board_window() {
@@ -98,7 +104,7 @@ startup_median() {
 
 exe=$root/$build/src/app/brevix.exe
 echo "start-up to the window, median of 5: brevix.exe under Wine $(startup_median wine "$exe") ms"
-linux_program=$root/build/release/src/app/brevix
+linux_program=${BREVIX_LINUX_PROGRAM:-$root/build/release/src/app/brevix}
 if [ -x "$linux_program" ]; then
   echo "start-up to the window, median of 5: Linux brevix $(startup_median "$linux_program") ms"
 fi
