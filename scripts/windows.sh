@@ -5,8 +5,7 @@
 # offscreen platform, and then runs the board live under Wine on a private Xvfb display
 # (Windows platform plugin, openbox) against tavrel-sim.exe on 127.0.0.1: it times the
 # start-up to the window, beside the Linux program's when build/release holds one (or the one
-# BREVIX_LINUX_PROGRAM names), and takes
-# the screenshot docs/screenshots/board-wine.png.
+# BREVIX_LINUX_PROGRAM names), and takes the screenshot docs/screenshots/board-wine.png.
 #   scripts/windows.sh [build folder, default build/windows]
 #   BREVIX_WINDOWS_CACHE=<folder>  the Qt cache (default /var/cache/brevix-windows)
 set -euo pipefail
