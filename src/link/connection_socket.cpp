@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "link/connection_socket.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
+#include "link/platform_socket.h"
 
 ConnectionSocket::~ConnectionSocket() {
-    if (descriptor_ >= 0) ::close(descriptor_);
+    closeSocketHandle(descriptor_);
 }
 
 void ConnectionSocket::close() {
@@ -29,9 +28,9 @@ bool ConnectionSocket::isAbandoned() const {
     return abandoned_;
 }
 
-int ConnectionSocket::beginUse() {
+SocketHandle ConnectionSocket::beginUse() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_) return -1;
+    if (closed_) return kNoSocketHandle;
     ++users_;
     return descriptor_;
 }
@@ -46,13 +45,13 @@ void ConnectionSocket::closeLocked() {
     if (closed_) return;
     closed_ = true;
     handOvers_->open();
-    // Wakes a thread waiting or receiving on the descriptor; the number stays ours.
-    shutdown(descriptor_, SHUT_RDWR);
+    // Wakes a thread waiting or receiving on the socket.
+    descriptor_ = interruptSocketUsers(descriptor_);
     releaseIfUnused();
 }
 
 void ConnectionSocket::releaseIfUnused() {
-    if (!closed_ || users_ > 0 || descriptor_ < 0) return;
-    ::close(descriptor_);
-    descriptor_ = -1;
+    if (!closed_ || users_ > 0 || descriptor_ == kNoSocketHandle) return;
+    closeSocketHandle(descriptor_);
+    descriptor_ = kNoSocketHandle;
 }

@@ -7,17 +7,17 @@
 #include "link/frame_assembler.h"
 #include "link/hand_over_gate.h"
 #include "link/link_status.h"
+#include "link/socket_handle.h"
 
 // One TCP connection to the server, shared between the window thread and the reader thread.
 //
-// The window may close the connection while the reader waits on it. Closing a descriptor
-// under another thread is unsafe on POSIX (its number is handed out again by the next open
-// and the reader would read that file), so closing only shuts the connection down, which
-// wakes the reader, and marks it closed; the descriptor itself is released once no
-// operation holds it any more, exactly once.
+// The window may close the connection while the reader waits on it. Closing marks it closed
+// and wakes the reader at once (see interruptSocketUsers: a shutdown where that is enough, so
+// the number is not handed out again while the reader still holds it); the socket itself is
+// released once no operation holds it any more, exactly once.
 class ConnectionSocket {
   public:
-    explicit ConnectionSocket(int descriptor) : descriptor_(descriptor) {}
+    explicit ConnectionSocket(SocketHandle descriptor) : descriptor_(descriptor) {}
     ~ConnectionSocket();
     ConnectionSocket(const ConnectionSocket&) = delete;
     ConnectionSocket& operator=(const ConnectionSocket&) = delete;
@@ -43,13 +43,13 @@ class ConnectionSocket {
     const std::shared_ptr<HandOverGate>& handOvers() const { return handOvers_; }
 
   private:
-    int beginUse();  // -1 when closed
+    SocketHandle beginUse();  // kNoSocketHandle when closed
     void endUse();
     void closeLocked();
     void releaseIfUnused();
 
     mutable std::mutex mutex_;
-    int descriptor_;
+    SocketHandle descriptor_;
     int users_ = 0;
     bool closed_ = false;
     bool abandoned_ = false;
@@ -59,8 +59,8 @@ class ConnectionSocket {
 
 template <class Operation>
 LinkStatus ConnectionSocket::withDescriptor(Operation operation) {
-    int descriptor = beginUse();
-    if (descriptor < 0) return kLinkAlreadyClosed;
+    SocketHandle descriptor = beginUse();
+    if (descriptor == kNoSocketHandle) return kLinkAlreadyClosed;
     LinkStatus status = operation(descriptor);
     endUse();
     if (status != kLinkOk && isClosed()) return kLinkAlreadyClosed;

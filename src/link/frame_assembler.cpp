@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "link/descriptor_io.h"
+#include "link/socket_reading.h"
 
-LinkStatus FrameAssembler::read(int descriptor, char* body, int32_t seconds) {
+LinkStatus FrameAssembler::read(SocketHandle socket, char* body, int32_t seconds) {
     for (;;) {
         if (seconds > 0) {
-            LinkStatus waited = waitForReadable(descriptor, seconds);
+            LinkStatus waited = waitForReadable(socket, seconds);
             if (waited != kLinkOk) return waited;
         }
         std::size_t received = 0;
-        LinkStatus status = receiveSome(descriptor, destination(), room(), received);
+        LinkStatus status = receiveSome(socket, destination(), room(), received);
         if (status != kLinkOk) return status;
         received_ += received;
         if (received_ == stageSize() && finishStage(body, status)) return status;

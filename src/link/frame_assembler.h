@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "link/link_status.h"
+#include "link/socket_handle.h"
 #include "link/wire_protocol.h"
 
 // Takes frames off a connection however TCP cuts them up. The part of a frame received so
@@ -17,7 +18,7 @@ class FrameAssembler {
     // or less it receives at once and blocks. 0 a body; 17 or 18 a refused header; 17 also
     // for a body too long for the buffer, whose bytes are drained first so the next frame
     // starts in step; 23 time-out; 27 closed by the peer; 4 or 28 a receive error.
-    LinkStatus read(int descriptor, char* body, int32_t seconds);
+    LinkStatus read(SocketHandle socket, char* body, int32_t seconds);
 
   private:
     enum class Stage { Header, Body, Drain };

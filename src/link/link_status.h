@@ -32,10 +32,6 @@ const char* socket_getErrorMsg(LinkStatus code);
 // contract on every platform.
 bool socket_isConnectionLost(int32_t error);
 
-// The Windows Sockets error number that corresponds to a POSIX errno value, or 0 for one
-// without a counterpart (which is then no connection-lost error).
-int32_t winsockErrorOf(int errnoValue);
-
-// The status of a failed socket call: `lost` when its errno means the connection is gone,
-// `otherwise` for any other error.
-LinkStatus statusOfSocketError(int errnoValue, LinkStatus otherwise);
+// The status of a failed socket call, given its Windows Sockets error: 4 when that means the
+// connection is gone, `otherwise` for any other error.
+LinkStatus statusOfSocketError(int32_t socketError, LinkStatus otherwise);

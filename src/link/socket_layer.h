@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <sys/types.h>
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -16,16 +14,15 @@
 // How long a connection attempt may take before it counts as failed.
 inline constexpr int32_t kConnectTimeoutMilliseconds = 10000;
 
-// The socket library check at application launch. A Windows build starts Windows Sockets
-// 1.1 here; POSIX sockets need no start, so this cannot fail.
+// The socket library check at application launch: Windows Sockets 1.1 on Windows; POSIX
+// sockets need no start, so there it cannot fail.
 bool so_startup();
 
 // Start of the socket library at each Start: 0 started, 1 the library fails to start, 2 it
-// lacks version 2.2. POSIX sockets need no start, so this is always 0.
+// lacks version 2.2 (it is released again). Always 0 on POSIX, which needs no start.
 int so_init();
 
-// Release of the socket library after so_init (Start failures, Exit). Nothing to release on
-// POSIX; the place stays for a Windows build.
+// Release of the socket library after so_init (Start failures, Exit); nothing on POSIX.
 void so_release();
 
 // The IPv4 address of `host` in network byte order. A host of digits and dots that holds
@@ -46,9 +43,9 @@ LinkStatus connect2server(uint32_t address, int32_t port, std::shared_ptr<Connec
 // Sends the 12-byte registration frame with one send. 0, 4, 25, 26.
 LinkStatus socket_sendRegistration(ConnectionSocket* socket);
 
-// The result of the registration's one send, given what send() returned and errno: 0 all 12
-// bytes, 26 fewer, 4 a connection-lost error, 25 any other error.
-LinkStatus registrationSendResult(ssize_t sent, int errnoValue);
+// The result of the registration's one send, given what the send returned and its Windows
+// Sockets error: 0 all 12 bytes, 26 fewer, 4 a connection-lost error, 25 any other error.
+LinkStatus registrationSendResult(int64_t sent, int32_t socketError);
 
 // Waits up to `seconds` for something to read. 0, 4, 11, 20 (no socket), 23, 28.
 LinkStatus socket_waitReadable(ConnectionSocket* socket, int32_t seconds);

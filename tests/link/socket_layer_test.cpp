@@ -162,16 +162,16 @@ TEST(SendRegistration, BrokenOrClosedConnectionIsFourWithoutSignal) {
 
 TEST(SendRegistration, ResultOfTheOneSend) {
     const struct {
-        ssize_t sent;
-        int errnoValue;
+        int64_t sent;
+        int32_t socketError;
         LinkStatus status;
     } cases[] = {
-        {12, 0, 0},          {11, 0, 26},       {0, 0, 26},       {-1, EPIPE, 4},
-        {-1, ECONNRESET, 4}, {-1, ENOTCONN, 4}, {-1, EAGAIN, 25}, {-1, ENOBUFS, 25},
+        {12, 0, 0},     {11, 0, 26},    {0, 0, 26},      {-1, 10058, 4},
+        {-1, 10054, 4}, {-1, 10057, 4}, {-1, 10035, 25}, {-1, 10055, 25},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(registrationSendResult(c.sent, c.errnoValue), c.status)
-            << c.sent << "/" << c.errnoValue;
+        EXPECT_EQ(registrationSendResult(c.sent, c.socketError), c.status)
+            << c.sent << "/" << c.socketError;
     }
 }
 

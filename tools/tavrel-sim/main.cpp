@@ -1,27 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include <csignal>
 #include <cstdio>
 #include <string>
 
+#include "link/platform_socket.h"
 #include "tavrel-sim/sim_options.h"
 #include "tavrel-sim/sim_server.h"
+#include "tavrel-sim/stop_request.h"
 
 namespace {
 
 std::atomic<bool> stopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-
-void requestStop(int) {
-    stopRequested.store(true);
-}
-
-void installStopHandlers() {
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 }  // namespace
 
@@ -43,7 +31,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavrel-sim: %s\n", error.c_str());
         return 2;
     }
-    installStopHandlers();
+    installStopRequest(stopRequested);
+    if (startSocketLibrary() != 0) {
+        std::fprintf(stderr, "tavrel-sim: the socket library does not start\n");
+        return 1;
+    }
     SimServer server(options, std::move(replay), stopRequested);
     if (!server.listen(error)) {
         std::fprintf(stderr, "tavrel-sim: %s\n", error.c_str());

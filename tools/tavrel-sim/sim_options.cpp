@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tavrel-sim/sim_options.h"
 
-#include <arpa/inet.h>
-
 #include <string_view>
 
+#include "link/platform_socket.h"
 #include "tavrel-sim/number_text.h"
 
 namespace {
@@ -176,9 +175,9 @@ const OptionEntry* findOption(std::string_view name) {
 }  // namespace
 
 bool isLoopbackAddress(const std::string& host) {
-    in_addr address{};
-    if (inet_pton(AF_INET, host.c_str(), &address) != 1) return false;
-    return (ntohl(address.s_addr) >> 24) == 127;
+    uint32_t address = 0;
+    if (!parseIPv4(host.c_str(), address)) return false;
+    return (address & 0xFF) == 127;  // the first byte in network order
 }
 
 ParseOutcome parseOptions(int argc, const char* const* argv, SimOptions& options,

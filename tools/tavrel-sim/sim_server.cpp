@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tavrel-sim/sim_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
+#include "link/platform_socket.h"
 #include "tavrel-sim/sim_session.h"
 #include "tavrel-sim/socket_io.h"
 #include "tavrel-sim/traffic_generator.h"
@@ -39,46 +33,33 @@ SimServer::SimServer(SimOptions options, std::vector<ReplayLine> replay,
       transmission_(std::make_unique<Transmission>()) {}
 
 SimServer::~SimServer() {
-    if (listener_ >= 0) ::close(listener_);
+    closeSocketHandle(listener_);
 }
 
 bool SimServer::listen(std::string& error) {
     if (!openListener(options_.port, error)) return false;
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        error = std::string("cannot read the listening port: ") + std::strerror(errno);
-        return false;
-    }
-    port_ = ntohs(address.sin_port);
-    return true;
+    port_ = localPortOf(listener_);
+    if (port_ != 0) return true;
+    error = "cannot read the listening port: " + lastSocketErrorText();
+    return false;
 }
 
 bool SimServer::openListener(uint16_t port, std::string& error) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    if (!isLoopbackAddress(options_.host) ||
-        inet_pton(AF_INET, options_.host.c_str(), &address.sin_addr) != 1) {
+    uint32_t address = 0;
+    if (!isLoopbackAddress(options_.host) || !parseIPv4(options_.host.c_str(), address)) {
         error = "only loopback addresses (127.x.x.x) are served, not " + options_.host;
         return false;
     }
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int reuse = 1;
-    if (listener_ < 0 ||
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0 ||
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 4) != 0) {
-        error = "cannot listen on " + options_.host + ":" + std::to_string(port) + ": " +
-                std::strerror(errno);
-        return false;
-    }
-    return true;
+    listener_ = listenOn(address, port, 4);
+    if (listener_ != kNoSocketHandle) return true;
+    error = "cannot listen on " + options_.host + ":" + std::to_string(port) + ": " +
+            lastSocketErrorText();
+    return false;
 }
 
 bool SimServer::stayDown() {
-    ::close(listener_);
-    listener_ = -1;
+    closeSocketHandle(listener_);
+    listener_ = kNoSocketHandle;
     std::fprintf(stderr, "tavrel-sim: down for %g s\n", options_.downForSeconds);
     if (!pauseFor(std::chrono::duration_cast<std::chrono::microseconds>(
                       std::chrono::duration<double>(options_.downForSeconds)),
@@ -94,8 +75,8 @@ bool SimServer::stayDown() {
 int SimServer::serve() {
     for (int64_t number = 1; options_.connections == 0 || number <= options_.connections;
          ++number) {
-        int socket = acceptConnection(listener_, stop_);
-        if (socket < 0) break;
+        SocketHandle socket = acceptConnection(listener_, stop_);
+        if (socket == kNoSocketHandle) break;
         serveConnection(socket, number);
         const bool last = options_.connections != 0 && number == options_.connections;
         if (options_.downForSeconds > 0 && !last && !stayDown()) break;
@@ -104,14 +85,14 @@ int SimServer::serve() {
     return finalStateFailed_ ? 1 : 0;
 }
 
-void SimServer::serveConnection(int socket, int64_t number) {
+void SimServer::serveConnection(SocketHandle socket, int64_t number) {
     std::fprintf(stderr, "tavrel-sim: connection %lld accepted\n", static_cast<long long>(number));
     faults_.restart();
     SimSession session(socket, options_, sourceFor(), faults_, record_, *transmission_, stop_);
     SessionSummary summary = session.run();
     // The record is on disk before the client sees the connection end.
     if (summary.registered) writeFinalState();
-    ::close(socket);
+    closeSocketHandle(socket);
     std::fprintf(stderr, "tavrel-sim: connection %lld: %s, %lld messages sent, %s\n",
                  static_cast<long long>(number),
                  summary.registered ? "registered" : "not registered",

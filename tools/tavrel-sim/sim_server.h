@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "link/socket_handle.h"
 #include "tavrel-sim/fault_injector.h"
 #include "tavrel-sim/final_state_record.h"
 #include "tavrel-sim/replay_source.h"
@@ -35,13 +36,13 @@ class SimServer {
     // the port cannot be taken again.
     bool stayDown();
     MessageSource& sourceFor();
-    void serveConnection(int socket, int64_t number);
+    void serveConnection(SocketHandle socket, int64_t number);
     bool writeFinalState();
 
     SimOptions options_;
     std::vector<ReplayLine> replay_;
     const std::atomic<bool>& stop_;
-    int listener_ = -1;
+    SocketHandle listener_ = kNoSocketHandle;
     uint16_t port_ = 0;
     FaultInjector faults_;
     FinalStateRecord record_;

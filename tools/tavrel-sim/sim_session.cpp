@@ -29,7 +29,7 @@ const char* ending(IoResult result) {
 
 }  // namespace
 
-SimSession::SimSession(int socket, const SimOptions& options, MessageSource& source,
+SimSession::SimSession(SocketHandle socket, const SimOptions& options, MessageSource& source,
                        FaultInjector& faults, FinalStateRecord& record, Transmission& transmission,
                        const std::atomic<bool>& stop)
     : socket_(socket),

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "link/socket_handle.h"
 #include "tavrel-sim/fault_injector.h"
 #include "tavrel-sim/final_state_record.h"
 #include "tavrel-sim/message_source.h"
@@ -21,8 +22,9 @@ struct SessionSummary {
 // record starts afresh once a client is registered. The socket is left for the caller to close.
 class SimSession {
   public:
-    SimSession(int socket, const SimOptions& options, MessageSource& source, FaultInjector& faults,
-               FinalStateRecord& record, Transmission& transmission, const std::atomic<bool>& stop);
+    SimSession(SocketHandle socket, const SimOptions& options, MessageSource& source,
+               FaultInjector& faults, FinalStateRecord& record, Transmission& transmission,
+               const std::atomic<bool>& stop);
 
     SessionSummary run();
 
@@ -36,7 +38,7 @@ class SimSession {
     bool transmit(const OutgoingBody& body, SessionSummary& summary);
     void endTraffic(SessionSummary& summary);
 
-    int socket_;
+    SocketHandle socket_;
     const SimOptions& options_;
     MessageSource& source_;
     FaultInjector& faults_;

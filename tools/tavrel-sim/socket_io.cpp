@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "tavrel-sim/socket_io.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <thread>
+
+#include "link/platform_socket.h"
 
 namespace {
 
@@ -16,16 +13,23 @@ using Clock = std::chrono::steady_clock;
 // How often a wait looks at the stop request.
 constexpr std::chrono::milliseconds kStopCheck{50};
 
-// Polls for `events` in slices; Done when they came, TimedOut when `deadline` passed first.
-IoResult waitFor(int socket, short events, Clock::time_point deadline,
+// Waits in slices; Done when the socket is ready, TimedOut when `deadline` passed first.
+IoResult waitFor(SocketHandle socket, SocketWait what, Clock::time_point deadline,
                  const std::atomic<bool>& stop) {
     while (!stop.load()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return IoResult::TimedOut;
-        pollfd entry{socket, events, 0};
-        int ready = ::poll(&entry, 1, static_cast<int>(std::min(left, kStopCheck).count()));
-        if (ready < 0 && errno != EINTR) return IoResult::PeerGone;
-        if (ready > 0) return IoResult::Done;
+        const auto slice = static_cast<int32_t>(std::min(left, kStopCheck).count());
+        switch (waitForSocket(socket, what, slice)) {
+            case SocketReadiness::Ready:
+            case SocketReadiness::Exceptional:  // the next send or receive tells what it is
+                return IoResult::Done;
+            case SocketReadiness::TimedOut:
+                break;
+            case SocketReadiness::Failed:
+                if (lastSocketError() != kSocketInterrupted) return IoResult::PeerGone;
+                break;
+        }
     }
     return IoResult::Stopped;
 }
@@ -33,19 +37,20 @@ IoResult waitFor(int socket, short events, Clock::time_point deadline,
 constexpr Clock::time_point kNever = Clock::time_point::max();
 
 bool worthRetrying() {
-    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    const int32_t error = lastSocketError();
+    return error == kSocketWouldBlock || error == kSocketInterrupted;
 }
 
-// Moves `size` bytes, a non-blocking `step` at a time (a send or a receive that is given how
-// much is done and returns what it moved), whenever the socket is ready for it.
+// Moves `size` bytes, a `step` at a time (a send or a receive on the socket, which does not
+// block, given how much is done and returning what it moved), whenever the socket is ready.
 template <typename Step>
-IoResult transferAll(int socket, short events, Clock::time_point deadline, std::size_t size,
-                     const std::atomic<bool>& stop, Step step) {
+IoResult transferAll(SocketHandle socket, SocketWait what, Clock::time_point deadline,
+                     std::size_t size, const std::atomic<bool>& stop, Step step) {
     std::size_t done = 0;
     while (done < size) {
-        IoResult ready = waitFor(socket, events, deadline, stop);
+        IoResult ready = waitFor(socket, what, deadline, stop);
         if (ready != IoResult::Done) return ready;
-        ssize_t moved = step(done);
+        int64_t moved = step(done);
         if (moved == 0) return IoResult::PeerGone;
         if (moved < 0) {
             if (worthRetrying()) continue;
@@ -58,18 +63,18 @@ IoResult transferAll(int socket, short events, Clock::time_point deadline, std::
 
 }  // namespace
 
-IoResult sendAll(int socket, const unsigned char* data, std::size_t size,
+IoResult sendAll(SocketHandle socket, const unsigned char* data, std::size_t size,
                  const std::atomic<bool>& stop) {
-    return transferAll(socket, POLLOUT, kNever, size, stop, [&](std::size_t done) {
-        return ::send(socket, data + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    return transferAll(socket, SocketWait::Writable, kNever, size, stop, [&](std::size_t done) {
+        return sendBytes(socket, data + done, size - done);
     });
 }
 
-IoResult receiveExact(int socket, unsigned char* data, std::size_t size,
+IoResult receiveExact(SocketHandle socket, unsigned char* data, std::size_t size,
                       std::chrono::milliseconds timeout, const std::atomic<bool>& stop) {
-    return transferAll(socket, POLLIN, Clock::now() + timeout, size, stop, [&](std::size_t done) {
-        return ::recv(socket, data + done, size - done, MSG_DONTWAIT);
-    });
+    return transferAll(
+        socket, SocketWait::Readable, Clock::now() + timeout, size, stop,
+        [&](std::size_t done) { return receiveBytes(socket, data + done, size - done); });
 }
 
 bool pauseUntil(Clock::time_point when, const std::atomic<bool>& stop) {
@@ -85,22 +90,28 @@ bool pauseFor(std::chrono::microseconds duration, const std::atomic<bool>& stop)
     return pauseUntil(Clock::now() + duration, stop);
 }
 
-IoResult waitForPeerToLeave(int socket, const std::atomic<bool>& stop) {
+IoResult waitForPeerToLeave(SocketHandle socket, const std::atomic<bool>& stop) {
     unsigned char ignored[256];
     for (;;) {
-        IoResult ready = waitFor(socket, POLLIN, kNever, stop);
+        IoResult ready = waitFor(socket, SocketWait::Readable, kNever, stop);
         if (ready != IoResult::Done) return ready;
-        ssize_t received = ::recv(socket, ignored, sizeof ignored, MSG_DONTWAIT);
+        int64_t received = receiveBytes(socket, ignored, sizeof ignored);
         if (received == 0) return IoResult::PeerGone;
         if (received < 0 && !worthRetrying()) return IoResult::PeerGone;
     }
 }
 
-int acceptConnection(int listener, const std::atomic<bool>& stop) {
-    while (waitFor(listener, POLLIN, kNever, stop) == IoResult::Done) {
-        int connection = ::accept(listener, nullptr, nullptr);
-        if (connection >= 0) return connection;
-        if (errno != EINTR && errno != ECONNABORTED && errno != EAGAIN) return -1;
+SocketHandle acceptConnection(SocketHandle listener, const std::atomic<bool>& stop) {
+    constexpr int32_t kAborted = 10053;  // the client gave up before it was accepted
+    while (waitFor(listener, SocketWait::Readable, kNever, stop) == IoResult::Done) {
+        SocketHandle connection = acceptFrom(listener);
+        if (connection != kNoSocketHandle) {
+            // Sends and receives never block: the waits above give way to a stop request.
+            if (setSocketBlocking(connection, false)) return connection;
+            closeSocketHandle(connection);
+            return kNoSocketHandle;
+        }
+        if (!worthRetrying() && lastSocketError() != kAborted) return kNoSocketHandle;
     }
-    return -1;
+    return kNoSocketHandle;
 }
