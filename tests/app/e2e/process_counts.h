@@ -2,7 +2,7 @@
 #pragma once
 
 // What the test process holds at the moment it is made: open descriptors (handles on
-// Windows) and threads. process_counts.cpp reads /proc, process_counts_windows.cpp asks the
+// Windows) and threads. process_counts_posix.cpp reads /proc, process_counts_windows.cpp asks the
 // system.
 struct ProcessCounts {
     ProcessCounts();

@@ -20,11 +20,14 @@ class SimulatorProcess {
     int port() const { return port_; }
 
   private:
+    // The platform's side (simulator_process_posix.cpp or simulator_process_windows.cpp):
+    // starts the child with `words` as its command line and standard output into a pipe.
+    bool launch(std::vector<std::string>& words);
     std::string readListeningLine();
     void kill();
 
     // The child and the reading end of its standard output: a process id and a descriptor
-    // (simulator_process.cpp), or two handles (simulator_process_windows.cpp).
+    // on POSIX systems, two handles on Windows.
     std::intptr_t child_ = -1;
     std::intptr_t output_ = -1;
     int port_ = 0;

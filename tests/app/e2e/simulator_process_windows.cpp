@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The simulator as a child process on Windows: the same contract as simulator_process.cpp.
+// The simulator as a child process on Windows.
 #include <windows.h>
-
-#include <cstdlib>
-#include <string_view>
 
 #include "simulator_process.h"
 
@@ -11,7 +8,6 @@ namespace {
 
 constexpr DWORD kListeningWaitMs = 10000;
 constexpr DWORD kPollMs = 10;
-constexpr std::string_view kListeningPrefix = "listening 127.0.0.1:";
 
 HANDLE asHandle(std::intptr_t value) {
     return reinterpret_cast<HANDLE>(value);
@@ -41,13 +37,9 @@ HANDLE killOnCloseJob() {
 
 }  // namespace
 
-SimulatorProcess::~SimulatorProcess() {
-    kill();
-}
-
-bool SimulatorProcess::start(const std::vector<std::string>& arguments) {
-    std::string commandLine = quoted(TAVREL_SIM_PATH) + " --port 0";
-    for (const std::string& argument : arguments) commandLine += ' ' + quoted(argument);
+bool SimulatorProcess::launch(std::vector<std::string>& words) {
+    std::string commandLine;
+    for (const std::string& word : words) commandLine += quoted(word) + ' ';
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     HANDLE readEnd = nullptr;
@@ -66,23 +58,13 @@ bool SimulatorProcess::start(const std::vector<std::string>& arguments) {
     const BOOL made = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
                                      CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
     CloseHandle(writeEnd);
-    if (!made) {
-        kill();
-        return false;
-    }
+    if (!made) return false;
     child_ = reinterpret_cast<std::intptr_t>(process.hProcess);
     static HANDLE job = killOnCloseJob();  // lives as long as the test process
     if (job != nullptr) AssignProcessToJobObject(job, process.hProcess);
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
-
-    std::string line = readListeningLine();
-    if (line.starts_with(kListeningPrefix)) {
-        port_ = std::atoi(line.c_str() + kListeningPrefix.size());
-    }
-    if (port_ > 0) return true;
-    kill();
-    return false;
+    return true;
 }
 
 // An anonymous pipe has no read with a time-out: it is looked into until a byte is there.
