@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the plain parts that already build for Windows (settings, board and their tests)
-# with Debian's mingw-w64 cross compiler and runs the tests under Wine, in a Wine prefix of
-# the build folder's own and with one wineserver for the whole run, stopped by its id.
+# Builds the plain parts for Windows (settings, board, server link, the simulator and their
+# tests) with Debian's mingw-w64 cross compiler and runs the tests under Wine, in a Wine prefix
+# of the build folder's own and with one wineserver for the whole run, stopped by its id.
 #   scripts/test-windows-core.sh [build folder, default build/test-windows]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

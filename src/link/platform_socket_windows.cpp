@@ -50,8 +50,8 @@ void closeSocketHandle(SocketHandle socket) {
 SocketHandle interruptSocketUsers(SocketHandle socket) {
     // A shutdown does not reliably end a select() or recv() waiting in another thread (Wine
     // wakes neither); closing the socket does, and they fail with a lost-connection error.
-    // Windows may hand the same number out again, but sockets are only opened by the thread
-    // that closes them here, and the user finds the connection closed on its way back.
+    // Windows may hand the number out again at once; the link opens its next connection
+    // only after the reader of this one has ended.
     shutdown(socket, SD_BOTH);
     closesocket(socket);
     return kNoSocketHandle;

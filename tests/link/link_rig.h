@@ -63,7 +63,7 @@ struct LinkRig : BoardRig {
         window.box(ConnectBox::Refresh) = refresh;
     }
     // A good Start against `server`; the accepted peer end is returned.
-    int startAgainst(const LoopbackListener& server, const std::string& refresh = "2") {
+    SocketHandle startAgainst(const LoopbackListener& server, const std::string& refresh = "2") {
         typeInto("127.0.0.1", std::to_string(server.port()), refresh);
         link.OnStart();
         return server.acceptPeer();

@@ -1,60 +1,49 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "link/connection_socket.h"
+#include "link/peer_socket.h"
+#include "link/platform_socket.h"
 #include "link/socket_layer.h"
 
 // The test's own end of the link: a listener on 127.0.0.1 with a port the system picks.
 class LoopbackListener {
   public:
-    explicit LoopbackListener(int backlog = 8) {
-        descriptor_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(descriptor_, reinterpret_cast<sockaddr*>(&address), length);
-        listen(descriptor_, backlog);
-        getsockname(descriptor_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
+    explicit LoopbackListener(int backlog = 8)
+        : socket_(listenOn(loopbackAddress(), 0, backlog)), port_(localPortOf(socket_)) {}
     ~LoopbackListener() { close(); }
     LoopbackListener(const LoopbackListener&) = delete;
     LoopbackListener& operator=(const LoopbackListener&) = delete;
 
     int32_t port() const { return port_; }
-    int acceptPeer() const { return accept4(descriptor_, nullptr, nullptr, SOCK_CLOEXEC); }
+    SocketHandle acceptPeer() const { return acceptFrom(socket_); }
     void close() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-        descriptor_ = -1;
+        closeSocketHandle(socket_);
+        socket_ = kNoSocketHandle;
     }
 
   private:
-    int descriptor_ = -1;
-    int32_t port_ = 0;
+    SocketHandle socket_;
+    int32_t port_;
 };
 
-inline uint32_t loopbackAddress() {
-    return htonl(INADDR_LOOPBACK);
-}
-
-inline void sendText(int descriptor, const std::string& bytes) {
+inline void sendText(SocketHandle socket, const std::string& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        ssize_t count = send(descriptor, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        int64_t count = sendBytes(socket, bytes.data() + sent, bytes.size() - sent);
         if (count <= 0) return;
         sent += static_cast<std::size_t>(count);
     }
+}
+
+inline void closePeerSocket(SocketHandle& socket) {
+    closeSocketHandle(socket);
+    socket = kNoSocketHandle;
 }
 
 // A frame as the server sends it: marker, four-digit length, body.
@@ -68,30 +57,22 @@ inline std::string frame(const std::string& body) {
 struct LoopbackConnection {
     LoopbackListener listener;
     std::shared_ptr<ConnectionSocket> socket;
-    int peer = -1;
+    SocketHandle peer = kNoSocketHandle;
     LinkStatus connected = connect2server(loopbackAddress(), listener.port(), &socket);
 
     LoopbackConnection() {
         peer = listener.acceptPeer();
-        // Small pieces go out at once, and a peer receive never hangs a test for long.
-        int on = 1;
-        setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        timeval patience{5, 0};
-        setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        sendWithoutDelay(peer);
     }
     ~LoopbackConnection() { closePeer(); }
     LoopbackConnection(const LoopbackConnection&) = delete;
     LoopbackConnection& operator=(const LoopbackConnection&) = delete;
 
     void send(const std::string& bytes) const { sendText(peer, bytes); }
-    void closePeer() {
-        if (peer >= 0) ::close(peer);
-        peer = -1;
-    }
+    void closePeer() { closePeerSocket(peer); }
     // Closes the peer's end with a reset instead of an orderly end.
     void resetPeer() {
-        linger abort{1, 0};
-        setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        resetWhenClosed(peer);
         closePeer();
     }
 };

@@ -10,6 +10,7 @@
 
 #include "link/link_rig.h"
 #include "link/server_link.h"
+#include "support/line_ends.h"
 
 TEST(MessageDispatch, SystemMessagesRegistrationRepliesAndOtherCodes) {
     const std::string fatal = "Fatal error, connection closed; reset required\n[";
@@ -49,7 +50,7 @@ TEST(MessageDispatch, SystemMessagesRegistrationRepliesAndOtherCodes) {
     for (const auto& c : cases) {
         LinkRig rig;
         LoopbackListener server;
-        int peer = rig.startAgainst(server);
+        SocketHandle peer = rig.startAgainst(server);
         ASSERT_TRUE(rig.link.readerArgs().socket != nullptr) << c.text;
         EXPECT_EQ(rig.dispatch(c.text, c.kind), 0) << c.text;
         std::vector<std::string> statuses, boxes;
@@ -65,7 +66,7 @@ TEST(MessageDispatch, SystemMessagesRegistrationRepliesAndOtherCodes) {
         bool fatalReport = c.kind == AGENTMSG_SYSMSG && c.box != nullptr;
         EXPECT_EQ(rig.window.timerStops, fatalReport ? 1 : 0) << c.text;
         EXPECT_EQ(rig.window.timerMilliseconds, fatalReport ? 0 : 2000) << c.text;
-        close(peer);
+        closePeerSocket(peer);
     }
 }
 
@@ -100,9 +101,9 @@ TEST(MessageDispatch, AgentMessagesReachTheTableAndTheGrid) {
               std::string::npos);
     EXPECT_NE(logged.find("DEBUG: aTbl[1], agentid=(b2), mode=(ACD), dnstate=(IDLE)"),
               std::string::npos);
-    EXPECT_NE(logged.find(" 1008,bad\n"), std::string::npos);
+    EXPECT_NE(logged.find(withLineEnds(" 1008,bad\n")), std::string::npos);
     EXPECT_EQ(logged.find("DEBUG: aTbl[2]"), std::string::npos);  // the rejected one
-    EXPECT_NE(logged.find(" 1005\n"), std::string::npos);
+    EXPECT_NE(logged.find(withLineEnds(" 1005\n")), std::string::npos);
 }
 
 TEST(MessageDispatch, ShortAgentMessageIsRejectedWithoutReadingPastIt) {
@@ -166,7 +167,7 @@ TEST(MessageDispatch, BoxesOpenedInsideEachOtherAreBoundedAndTheRestIsLogged) {
         LoopbackListener server;
         rig.typeInto("127.0.0.1", std::to_string(server.port()), "2");
         link.OnStart();
-        int peer = server.acceptPeer();
+        SocketHandle peer = server.acceptPeer();
         int handled = 0;
         bool closedWhenFirstUnboxed = false;
         auto dispatchNext = [&] {
@@ -193,11 +194,12 @@ TEST(MessageDispatch, BoxesOpenedInsideEachOtherAreBoundedAndTheRestIsLogged) {
         DebugLog::fileName(rig.clock.local, name);
         const std::string logged = dir.read(name);
         std::size_t lines = 0;
-        for (std::size_t at = logged.find(" " + c.logged); at != std::string::npos;
-             at = logged.find(" " + c.logged, at + 1)) {
+        const std::string line = withLineEnds(" " + std::string(c.logged));
+        for (std::size_t at = logged.find(line); at != std::string::npos;
+             at = logged.find(line, at + 1)) {
             ++lines;
         }
         EXPECT_EQ(lines, static_cast<std::size_t>(kReplies - NestedMessageBoxes::kLimit)) << c.text;
-        close(peer);
+        closePeerSocket(peer);
     }
 }

@@ -2,7 +2,6 @@
 #include "link/reader_thread.h"
 
 #include <gtest/gtest.h>
-#include <sys/ioctl.h>
 
 #include <atomic>
 #include <chrono>
@@ -159,7 +158,10 @@ TEST(ReaderThread, WindowThatTakesNoPosts) {
 // Bytes that arrived on the connection but are not read yet.
 int unreadBytes(ConnectionSocket& socket) {
     int unread = -1;
-    socket.withDescriptor([&](int descriptor) { return ioctl(descriptor, FIONREAD, &unread); });
+    socket.withDescriptor([&](SocketHandle handle) {
+        unread = unreadByteCount(handle);
+        return kLinkOk;
+    });
     return unread;
 }
 

@@ -34,7 +34,7 @@ TEST(Reconnection, ObserversHearOfEveryChangeWithOrWithoutTheSwitch) {
         RecordingObserver observer;
         rig.link.addObserver(observer);
         LoopbackListener server;
-        int peer = rig.startAgainst(server);
+        SocketHandle peer = rig.startAgainst(server);
         rig.dispatch("1003,ok", AGENTMSG_DATA);
         rig.dispatch("**SYSMSG**ERROR-socket connection is closed/broken", AGENTMSG_SYSMSG);
         rig.dispatch("1003,failed,no", AGENTMSG_DATA);
@@ -52,7 +52,7 @@ TEST(Reconnection, ObserversHearOfEveryChangeWithOrWithoutTheSwitch) {
                                             "restart"}));
         EXPECT_TRUE(rig.connectionClosed());
         EXPECT_EQ(rig.window.timerMilliseconds, 0);
-        close(peer);
+        closePeerSocket(peer);
     }
 }
 
@@ -63,9 +63,9 @@ TEST(Reconnection, RunsTheStartSequenceAgainAndReportsFailuresInTheStatusLine) {
     rig.settings.reconnect = 1;
     auto server = std::make_unique<LoopbackListener>();
     const int32_t port = server->port();
-    int peer = rig.startAgainst(*server, "3");
+    SocketHandle peer = rig.startAgainst(*server, "3");
     rig.dispatch("**SYSMSG**ERROR-socket connection is closed/broken", AGENTMSG_SYSMSG);
-    close(peer);
+    closePeerSocket(peer);
     server.reset();
     rig.typeInto("", "", "");  // boxes are not read again
     const int waitsBefore = rig.window.waits;
@@ -80,11 +80,11 @@ TEST(Reconnection, RunsTheStartSequenceAgainAndReportsFailuresInTheStatusLine) {
     rig.settings.port = again.port();  // as if the server came back on its port
     rig.window.timerMilliseconds = 0;
     ASSERT_TRUE(rig.link.reconnect());
-    int second = again.acceptPeer();
-    ASSERT_GE(second, 0);
+    SocketHandle second = again.acceptPeer();
+    ASSERT_NE(second, kNoSocketHandle);
     EXPECT_EQ(rig.window.timerMilliseconds, 3000);
     EXPECT_FALSE(rig.window.controlsEnabled);
     EXPECT_FALSE(rig.connectionClosed());
     EXPECT_TRUE(rig.messages.messageBoxes.empty());
-    close(second);
+    closePeerSocket(second);
 }

@@ -82,12 +82,10 @@ TEST(StartCommand, GoodStartRegistersDisablesControlsAndStartsTheTimer) {
     ASSERT_TRUE(rig.window.controlsEnabled);
     ASSERT_EQ(rig.messages.messageBoxes.size(), 1u);
 
-    int peer = rig.startAgainst(server, "4");
-    ASSERT_GE(peer, 0);
+    SocketHandle peer = rig.startAgainst(server, "4");
+    ASSERT_NE(peer, kNoSocketHandle);
     char registration[12];
-    timeval patience{5, 0};
-    setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    ASSERT_EQ(recv(peer, registration, sizeof registration, MSG_WAITALL), 12);
+    ASSERT_TRUE(receiveExactly(peer, registration, sizeof registration, 5000));
     EXPECT_EQ(std::memcmp(registration, kRegistrationFrame, 12), 0);
     EXPECT_FALSE(rig.window.controlsEnabled);
     EXPECT_EQ(rig.window.timerMilliseconds, 4000);
@@ -97,7 +95,7 @@ TEST(StartCommand, GoodStartRegistersDisablesControlsAndStartsTheTimer) {
     sendText(peer, frame("1003,ok"));  // the reader hands the reply to the main window
     ASSERT_TRUE(rig.mainWindow.waitForPosts(1));
     EXPECT_EQ(rig.mainWindow.posts()[0].text, "1003,ok");
-    close(peer);
+    closePeerSocket(peer);
 }
 
 TEST(StartCommand, ExitAndProgramEndLeaveTheReaderQuiet) {
@@ -105,7 +103,7 @@ TEST(StartCommand, ExitAndProgramEndLeaveTheReaderQuiet) {
     LoopbackListener server;
     auto rig = std::make_unique<LinkRig>();
     rig->settings.mainWindow = &mainWindow;
-    int peer = rig->startAgainst(server);
+    SocketHandle peer = rig->startAgainst(server);
     ASSERT_FALSE(rig->window.controlsEnabled);
     rig->link.closeForExit();
     EXPECT_TRUE(rig->connectionClosed());
@@ -113,14 +111,14 @@ TEST(StartCommand, ExitAndProgramEndLeaveTheReaderQuiet) {
     EXPECT_FALSE(mainWindow.waitForPosts(1, std::chrono::milliseconds(300)));
     rig.reset();  // waits for the reader to end
     EXPECT_TRUE(mainWindow.posts().empty());
-    close(peer);
+    closePeerSocket(peer);
 }
 
 TEST(StartCommand, ReportsOfTheEarlierConnectionHandledWhileWaitingLeaveTheNewOneAlone) {
     LinkRig rig;
     LoopbackListener first, second;
-    int firstPeer = rig.startAgainst(first);
-    ASSERT_GE(firstPeer, 0);
+    SocketHandle firstPeer = rig.startAgainst(first);
+    ASSERT_NE(firstPeer, kNoSocketHandle);
     rig.dispatch("**SYSMSG**ERROR-socket connection is closed/broken", AGENTMSG_SYSMSG);
     ASSERT_TRUE(rig.connectionClosed());
     int startsMeanwhile = 0;
@@ -132,16 +130,16 @@ TEST(StartCommand, ReportsOfTheEarlierConnectionHandledWhileWaitingLeaveTheNewOn
         rig.link.OnStart();
     };
     const int boxesBefore = static_cast<int>(rig.messages.messageBoxes.size());
-    int secondPeer = rig.startAgainst(second);
-    ASSERT_GE(secondPeer, 0);
+    SocketHandle secondPeer = rig.startAgainst(second);
+    ASSERT_NE(secondPeer, kNoSocketHandle);
     EXPECT_EQ(rig.window.waits, 4);  // name and connection, once for each good Start
     EXPECT_EQ(startsMeanwhile, 2);
     EXPECT_FALSE(rig.connectionClosed());
     EXPECT_EQ(rig.messages.messageBoxes.size(), boxesBefore + 2u);  // the two fatal reports
     char registration[12];
-    ASSERT_EQ(recv(secondPeer, registration, sizeof registration, MSG_WAITALL), 12);
+    ASSERT_TRUE(receiveExactly(secondPeer, registration, sizeof registration, 5000));
     EXPECT_FALSE(rig.window.controlsEnabled);
     EXPECT_EQ(rig.window.timerMilliseconds, 2000);
-    close(firstPeer);
-    close(secondPeer);
+    closePeerSocket(firstPeer);
+    closePeerSocket(secondPeer);
 }
