@@ -61,7 +61,9 @@ dpkg-source --no-check -x "$work"/qt6-base_*.dsc "$work/src" >/dev/null
 # Debian's source leaves out the Wacom tablet headers, so no tablet events. OpenGL is off as a
 # whole (INPUT_opengl=no): turning off only the opengl feature would leave the Windows platform
 # plugin picking an OpenGL at run time (dynamicgl), which does not build without it.
-# Everything a Widgets program and its QtTest-based tests do not use stays off.
+# Everything a Widgets program and its QtTest-based tests do not use stays off. Without
+# Direct2D, Qt's GUI library leaves out the DirectWrite 3 font database that the Windows
+# platform plugin would otherwise offer, so that is off too (GDI fonts, Qt's default anyway).
 echo "== configuring Qt for Windows"
 cmake -S "$work/src" -B "$work/build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
@@ -71,7 +73,7 @@ cmake -S "$work/src" -B "$work/build" -G Ninja \
   -DFEATURE_tabletevent=OFF -DINPUT_opengl=no \
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF \
   -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF -DFEATURE_vulkan=OFF \
-  -DFEATURE_direct2d=OFF -DFEATURE_icu=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
+  -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_icu=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF \
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_doubleconversion=OFF \
   >"$work/configure.log" 2>&1 || {
