@@ -61,8 +61,10 @@ cmake --build "$build" -j2
 ls -l "$build/src/app/brevix.exe" "$build/tools/tavrel-sim/tavrel-sim.exe"
 
 echo "== tests under Wine"
+# A failed test fails the script, at its end: the live board still runs and is pictured.
+tests_passed=1
 BREVIX_SOAK_SECONDS=${BREVIX_SOAK_SECONDS:-20} \
-  ctest --test-dir "$build" -j2 --output-on-failure --timeout 300
+  ctest --test-dir "$build" -j2 --output-on-failure --timeout 300 || tests_passed=0
 
 echo "== the live board under Wine"
 
@@ -130,3 +132,4 @@ sleep "${BREVIX_WINDOWS_LIVE_SECONDS:-8}"
 import -window "$window" -frame docs/screenshots/board-wine.png
 echo "the live board under Wine: docs/screenshots/board-wine.png"
 echo "windows.sh took $(($(date +%s) - started)) s"
+((tests_passed)) || { echo "some tests failed under Wine (above)" >&2; exit 1; }
