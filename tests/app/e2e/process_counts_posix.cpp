@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "process_counts.h"
-
 #include <dirent.h>
+
+#include "process_counts.h"
 
 namespace {
 
