@@ -49,6 +49,13 @@ done
 echo "== Windows core under Wine"
 bash scripts/test-windows-core.sh
 
+# brevix.exe needs a Qt cross-built for Windows, which takes about 35 minutes once: the step
+# runs where that Qt is already in its cache folder, or when asked for with BREVIX_WINDOWS_EXE=1.
+if [ "${BREVIX_WINDOWS_EXE:-0}" = 1 ] || bash scripts/windows-qt.sh --is-built; then
+  echo "== brevix.exe under Wine"
+  bash scripts/windows.sh
+fi
+
 # The sanitizer suites run the soak test for a shorter while; the plain suite for a minute.
 export BREVIX_SOAK_SECONDS=20
 build build/test-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVIX_SANITIZE=thread -DBREVIX_BENCH=OFF

@@ -34,7 +34,8 @@
 #include "app/link_state_shell.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
-#include "app/wallboard_shell.h"
+#include "app/system_menu.h"
+#include "app/wallboard_start.h"
 #include "board/agent_columns.h"
 #include "board/duration_text.h"
 
@@ -139,8 +140,9 @@ void CBrevixDlg::connectCommands() {
     connect(&refreshTimer_, &QTimer::timeout, this, [this] { core_.rows.refreshAgentRows(); });
 }
 
-// The About entry has no system menu to go into here: it is offered in the window's context
-// menu, last after a separator, and on F1. The board's own commands come before it.
+// The About entry is offered in the window's context menu, last after a separator, and on F1,
+// on every window system; on Windows it is in the system menu as well. The board's own
+// commands come before it.
 void CBrevixDlg::addContextMenu() {
     auto* find = new QAction(QStringLiteral("Find agent..."), this);
     find->setShortcut(QKeySequence::Find);
@@ -162,6 +164,7 @@ void CBrevixDlg::addContextMenu() {
 }
 
 void CBrevixDlg::OnInitDialog(int argc, const char* const* argv, const Clock& clock) {
+    appendAboutToSystemMenu(*this, kAboutEntry);
     addContextMenu();
     setWindowIcon(programIcon());
     programReferences() = {this, grid_};
@@ -173,7 +176,7 @@ void CBrevixDlg::OnInitDialog(int argc, const char* const* argv, const Clock& cl
     grid_->setSortKey(kColumnDuration, readDuration);
     grid_->setFindColumns({kColumnId, kColumnName, kColumnExtension});
     if (core_.settings.fitGrid) gridFit_->setFitted(true);
-    WallboardShell::startFor(*this, core_, wallboardGrid_, clock);
+    startWallboard(*this, core_, wallboardGrid_, clock);
 }
 
 void CBrevixDlg::OnCheckBox(LayoutCheckBox box) {
@@ -241,6 +244,14 @@ void CBrevixDlg::showEvent(QShowEvent* event) {
 void CBrevixDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     gridFit_->windowResized();
+}
+
+bool CBrevixDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (!choosesSystemMenuAbout(eventType, message))
+        return QDialog::nativeEvent(eventType, message, result);
+    OnAbout();
+    *result = 0;
+    return true;
 }
 
 bool CBrevixDlg::postAgentMsg(char* block, int32_t kind, HandOverPlace& place) {

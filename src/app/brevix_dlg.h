@@ -88,6 +88,8 @@ class CBrevixDlg final : public QDialog,
     // each hand-over before event() takes it over from the reader thread.
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The About entry of the system menu, where the window system has one (Windows).
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     void buildControls();

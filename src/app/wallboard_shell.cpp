@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/wallboard_start.h"
 #include "app/web/wallboard_server.h"
 #include "web/web_access.h"
 
@@ -38,3 +39,7 @@ WallboardShell::WallboardShell(QObject& window, BoardCore& core, WallboardGrid& 
 }
 
 WallboardShell::~WallboardShell() = default;
+
+void startWallboard(QObject& window, BoardCore& core, WallboardGrid& grid, const Clock& clock) {
+    WallboardShell::startFor(window, core, grid, clock);
+}

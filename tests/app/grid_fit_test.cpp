@@ -11,6 +11,7 @@
 #include "app/dialog_template.h"
 #include "app/grid/msflexgrid1.h"
 #include "app/grid_steps.h"
+#include "support/line_ends.h"
 #include "window_fixture.h"
 
 namespace {
@@ -98,8 +99,9 @@ TEST_F(GridFitTest, SaveRecordsTheFittedGridAndRestoreFitsIt) {
                          std::to_string(fitted.height()) + ";"),
               std::string::npos)
         << saved;
-    EXPECT_NE(saved.find("\nfitgrid=1;\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\nstatecounters=1;\n\n# End Of File\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(withLineEnds("\nfitgrid=1;\n")), std::string::npos) << saved;
+    EXPECT_NE(saved.find(withLineEnds("\nstatecounters=1;\n\n# End Of File\n")), std::string::npos)
+        << saved;
 
     auto restored = makeWindow({"-restore"});
     EXPECT_TRUE(restored->isGridFitted());

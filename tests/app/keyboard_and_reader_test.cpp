@@ -14,10 +14,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/dialog_template.h"
 #include "app/grid/msflexgrid1.h"
+#include "support/line_ends.h"
 #include "window_fixture.h"
 
 namespace {
@@ -51,8 +53,10 @@ int focusedControl() {
 
 std::string savedLine(const TempWorkDir& dir, const std::string& key) {
     const std::string file = dir.read("BrevixTable.cfg");
-    std::size_t at = file.find("\n" + key + "=");
-    return at == std::string::npos ? "" : file.substr(at + 1, file.find('\n', at + 1) - at - 1);
+    std::size_t at = file.find(withLineEnds("\n" + key + "="));
+    if (at == std::string::npos) return "";
+    at += std::string_view(kLineEnd).size();
+    return file.substr(at, file.find(kLineEnd, at) - at);
 }
 
 using KeyboardAndReader = WindowTest;

@@ -203,7 +203,8 @@ TEST_F(LinkThroughWindow, FloodOfRefusedRegistrationsOpensOnlyAFewBoxesAndEndsTh
                    fatals.open == 0;
         },
         30000));
-    EXPECT_TRUE(server.clientClosed());
+    // The server may still be sending what the board no longer reads when the board is done.
+    EXPECT_TRUE(waitFor([&] { return server.clientClosed(); }, 10000));
     EXPECT_GE(refusals.deepest, 2);  // the replies did come while a box was open
     EXPECT_LE(refusals.deepest, NestedMessageBoxes::kLimit);
     EXPECT_LE(fatals.deepest, NestedMessageBoxes::kLimit);

@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "link/platform_socket.h"
 #include "link/wire_protocol.h"
 
 // A one-client Tavrel server on 127.0.0.1 and a port of its own: it takes the registration,
@@ -21,21 +15,17 @@
 class LoopbackServer {
   public:
     explicit LoopbackServer(std::vector<std::string> bodies) : bodies_(std::move(bodies)) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
-        listen(listener_, 1);
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        // Windows Sockets want a start before the first socket; the window's Start comes later.
+        socketsStarted_ = startSocketLibrary() == 0;
+        listener_ = listenOn(loopbackAddress(), 0, 1);
+        port_ = localPortOf(listener_);
         thread_ = std::thread([this] { serve(); });
     }
     ~LoopbackServer() {
         stop_ = true;
         thread_.join();
-        close(listener_);
+        closeSocketHandle(listener_);
+        if (socketsStarted_) releaseSocketLibrary();
     }
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -48,21 +38,22 @@ class LoopbackServer {
     bool clientClosed() const { return clientClosed_; }
 
   private:
-    bool readable(int descriptor) const {
-        pollfd entry{descriptor, POLLIN, 0};
+    // Anything but a time-out is worth a read: data, the end of the stream or an error.
+    bool readable(SocketHandle socket) const {
         while (!stop_) {
-            if (poll(&entry, 1, 20) > 0) return true;
+            if (waitForSocket(socket, SocketWait::Readable, 20) != SocketReadiness::TimedOut)
+                return true;
         }
         return false;
     }
 
     void serve() {
         if (!readable(listener_)) return;
-        int client = accept(listener_, nullptr, nullptr);
+        SocketHandle client = acceptFrom(listener_);
         char received[kRegistrationFrameSize];
         std::size_t have = 0;
         while (have < sizeof received && readable(client)) {
-            ssize_t got = recv(client, received + have, sizeof received - have, 0);
+            int64_t got = receiveBytes(client, received + have, sizeof received - have);
             if (got <= 0) break;
             have += static_cast<std::size_t>(got);
         }
@@ -73,20 +64,21 @@ class LoopbackServer {
         for (const std::string& body : bodies_) {
             unsigned char frame[kMaxFrameSize];
             std::size_t size = buildFrame(body.data(), body.size(), frame, sizeof frame);
-            send(client, frame, size, MSG_NOSIGNAL);
+            sendBytes(client, frame, size);
         }
         char rest[64];
         while (readable(client)) {
-            if (recv(client, rest, sizeof rest, 0) <= 0) {
+            if (receiveBytes(client, rest, sizeof rest) <= 0) {
                 clientClosed_ = true;
                 break;
             }
         }
-        close(client);
+        closeSocketHandle(client);
     }
 
     std::vector<std::string> bodies_;
-    int listener_ = -1;
+    bool socketsStarted_ = false;
+    SocketHandle listener_ = kNoSocketHandle;
     int port_ = 0;
     std::thread thread_;
     std::atomic<bool> stop_{false};

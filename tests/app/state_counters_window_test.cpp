@@ -13,6 +13,7 @@
 #include "app/grid/msflexgrid1.h"
 #include "app/grid/state_counters_strip.h"
 #include "board/agent_columns.h"
+#include "support/line_ends.h"
 #include "window_fixture.h"
 
 namespace {
@@ -109,8 +110,8 @@ TEST_F(StateCountersWindowTest, SaveAndRestoreKeepTheStripAndTheSortedColumn) {
     window->setShownSort(kColumnDuration, true);
     window->core().layout.saveTableConfig();
     const std::string saved = workDir.read("BrevixTable.cfg");
-    EXPECT_NE(saved.find("\nstatecounters=1;\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\nsortcolumn=3,1;\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(withLineEnds("\nstatecounters=1;\n")), std::string::npos) << saved;
+    EXPECT_NE(saved.find(withLineEnds("\nsortcolumn=3,1;\n")), std::string::npos) << saved;
 
     auto restored = makeWindow({"-restore"});
     EXPECT_TRUE(restored->areStateCountersShown());

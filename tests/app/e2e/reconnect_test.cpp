@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -15,25 +14,12 @@
 #include "app/dialog_template.h"
 #include "app/grid/msflexgrid1.h"
 #include "app/grid_dimmer.h"
+#include "process_counts.h"
 #include "simulated_board_test.h"
 
 namespace {
 
 constexpr const char* kRegistered = "Registration to server succeeded";
-
-int entriesIn(const char* directory) {
-    int count = 0;
-    if (DIR* listing = opendir(directory)) {
-        while (readdir(listing) != nullptr) ++count;
-        closedir(listing);
-    }
-    return count;
-}
-
-struct ProcessCounts {
-    int descriptors = entriesIn("/proc/self/fd");
-    int threads = entriesIn("/proc/self/task");
-};
 
 class Reconnect : public SimulatedBoardTest {
   protected:

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds brevix.exe and tavrel-sim.exe for 64-bit Windows, statically, with the Qt of
+# scripts/windows-qt.sh (built once into its cache folder), runs the tests under Wine on the
+# offscreen platform, and then runs the board live under Wine on a private Xvfb display
+# (Windows platform plugin, openbox) against tavrel-sim.exe on 127.0.0.1: it times the
+# start-up to the window, beside the Linux program's when build/release holds one (or the one
+# BREVIX_LINUX_PROGRAM names), and takes the screenshot docs/screenshots/board-wine.png.
+#   scripts/windows.sh [build folder, default build/windows]
+#   BREVIX_WINDOWS_CACHE=<folder>  the Qt cache (default /var/cache/brevix-windows)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+build=${1:-build/windows}
+started=$(date +%s)
+
+qt=$(bash scripts/windows-qt.sh | tail -n 1)
+# The Qt is built for Windows; its moc, rcc and uic are the host's, of the same version.
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=Release \
+  -DBREVIX_QT=ON -DBREVIX_BENCH=OFF -DBREVIX_WERROR=ON >/dev/null
+
+# The build runs a program of its own under Wine (the icon file), so Wine is up before it: a
+# prefix of the build folder's own, no Mono or Gecko (Wine would offer to fetch them from
+# outside), one wineserver for the whole run, stopped by its id.
+export WINEPREFIX=$root/$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+work=$root/$build/live
+mkdir -p "$work"
+server_pid="" xvfb_pid="" wm_pid="" sim_pid="" board_pid=""
+stop() {
+  for pid in $board_pid $sim_pid $wm_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  wineserver -k >/dev/null 2>&1 || true
+  [ -z "$server_pid" ] || wait "$server_pid" 2>/dev/null || true
+}
+trap stop EXIT
+wineserver -p >/dev/null 2>&1 &
+server_pid=$!
+timeout 300 wineboot -i >/dev/null 2>&1
+
+# A private X display with a window manager, for Wine's windows: the system menu's test and
+# the live board.
+display=61
+while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
+  display=$((display + 1))
+done
+export DISPLAY=:$display
+Xvfb "$DISPLAY" -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X${display}" ] && break
+  sleep 0.1
+done
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+
+cmake --build "$build" -j2
+ls -l "$build/src/app/brevix.exe" "$build/tools/tavrel-sim/tavrel-sim.exe"
+
+echo "== tests under Wine"
+# A failed test fails the script, at its end: the live board still runs and is pictured.
+tests_passed=1
+BREVIX_SOAK_SECONDS=${BREVIX_SOAK_SECONDS:-20} \
+  ctest --test-dir "$build" -j2 --output-on-failure --timeout 300 || tests_passed=0
+
+echo "== the live board under Wine"
+
+# The id of the board's window once it is mapped, or nothing after 30 s.
+board_window() {
+  for _ in $(seq 1500); do
+    local window
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Brevix v1\.0\.0\.1/ {print $1; exit}')
+    if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q "IsViewable"; then
+      echo "$window"
+      return
+    fi
+    sleep 0.02
+  done
+}
+
+# Milliseconds from the start of "$@" (in $work) to its window shown; the program is ended.
+time_to_window() {
+  local begin end
+  begin=$(date +%s%N)
+  (cd "$work" && exec "$@") >>"$work/startup.log" 2>&1 &
+  board_pid=$!
+  [ -n "$(board_window)" ] || { echo "no window from $*" >&2; return 1; }
+  end=$(date +%s%N)
+  kill "$board_pid" 2>/dev/null || true
+  wait "$board_pid" 2>/dev/null || true
+  board_pid=""
+  echo $(((end - begin) / 1000000))
+}
+
+# The median of five runs after one that warms the caches.
+startup_median() {
+  local runs=()
+  time_to_window "$@" >/dev/null
+  for _ in 1 2 3 4 5; do runs+=("$(time_to_window "$@")"); done
+  printf '%s\n' "${runs[@]}" | sort -n | sed -n 3p
+}
+
+exe=$root/$build/src/app/brevix.exe
+echo "start-up to the window, median of 5: brevix.exe under Wine $(startup_median wine "$exe") ms"
+linux_program=${BREVIX_LINUX_PROGRAM:-$root/build/release/src/app/brevix}
+if [ -x "$linux_program" ]; then
+  echo "start-up to the window, median of 5: Linux brevix $(startup_median "$linux_program") ms"
+fi
+
+wine "$root/$build/tools/tavrel-sim/tavrel-sim.exe" --host 127.0.0.1 --port 0 --agents 60 \
+  --rate 20 >"$work/tavrel-sim.out" 2>"$work/tavrel-sim.err" &
+sim_pid=$!
+port=""
+for _ in $(seq 300); do
+  port=$(tr -d '\r' <"$work/tavrel-sim.out" | sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p')
+  [ -n "$port" ] && break
+  kill -0 "$sim_pid" 2>/dev/null || { cat "$work/tavrel-sim.err" >&2; exit 1; }
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "tavrel-sim.exe did not start" >&2; exit 1; }
+
+cp docs/sample/Brevix.ini "$work/"
+(cd "$work" && BREVIX_PRESS_START=1 exec wine "$exe" -host127.0.0.1 "-port$port" -colors -fit) \
+  >"$work/brevix.log" 2>&1 &
+board_pid=$!
+window=$(board_window)
+[ -n "$window" ] || { echo "brevix.exe showed no window" >&2; exit 1; }
+sleep "${BREVIX_WINDOWS_LIVE_SECONDS:-8}"
+import -window "$window" -frame docs/screenshots/board-wine.png
+echo "the live board under Wine: docs/screenshots/board-wine.png"
+echo "windows.sh took $(($(date +%s) - started)) s"
+((tests_passed)) || { echo "some tests failed under Wine (above)" >&2; exit 1; }
