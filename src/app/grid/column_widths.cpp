@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,6 +16,11 @@ constexpr int64_t kTwipsPerInch = 1440;
 constexpr int64_t kMaxColumnPixels = 32767;
 
 }  // namespace
+
+int ColumnWidths::cellTextMargins(const QWidget& view) {
+    // An item view's text keeps its style's focus frame margin and one pixel on each side.
+    return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+}
 
 ColumnWidths::ColumnWidths(QHeaderView& header) : header_(header) {
     twips_.fill(kDefaultTwips);
@@ -100,5 +106,5 @@ int ColumnWidths::pixelsOf(int32_t twips) const {
 int ColumnWidths::wholeColumnPixels() const {
     if (longestWholeText_ == 0) return 0;
     const QString widest(longestWholeText_, QLatin1Char('0'));
-    return QFontMetrics(font_).horizontalAdvance(widest) + kCellTextMargins;
+    return QFontMetrics(font_).horizontalAdvance(widest) + cellTextMargins(header_);
 }

@@ -8,6 +8,7 @@
 #include "app/grid/cell_store.h"
 
 class QHeaderView;
+class QWidget;
 
 // The columns' widths: in twips as the program sets and reads them, in pixels as the header
 // shows them. They follow the font (a font step scales every width by the same ratio, so
@@ -17,8 +18,9 @@ class ColumnWidths {
   public:
     static constexpr int32_t kDefaultTwips = 960;
     static constexpr int32_t kNoColumn = -1;
-    // Room the view leaves on either side of a cell's text, together.
-    static constexpr int kCellTextMargins = 8;
+    // Room `view` leaves on either side of a cell's text, together, as its style draws it
+    // (Fusion leaves 8 pixels, the Windows styles less).
+    static int cellTextMargins(const QWidget& view);
 
     explicit ColumnWidths(QHeaderView& header);
 

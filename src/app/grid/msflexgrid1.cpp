@@ -395,6 +395,6 @@ QString CMsflexgrid1::cutShortTextAt(const QPoint& at) const {
     if (!cell.isValid()) return {};
     const QString text = cell.data(Qt::DisplayRole).toString();
     const int needed =
-        QFontMetrics(font()).horizontalAdvance(text) + ColumnWidths::kCellTextMargins;
+        QFontMetrics(font()).horizontalAdvance(text) + ColumnWidths::cellTextMargins(*this);
     return needed > visualRect(cell).width() ? text : QString();
 }

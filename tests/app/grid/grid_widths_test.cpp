@@ -26,7 +26,9 @@ class GridWidthsTest : public GridFixture {
     // Whether the cell's text is drawn whole in its column.
     bool fitsWhole(int32_t row, int32_t column) const {
         const QString text = shown(row, column, Qt::DisplayRole).toString();
-        return QFontMetrics(grid->font()).horizontalAdvance(text) + 8 <= shownWidth(column);
+        return QFontMetrics(grid->font()).horizontalAdvance(text) +
+                   ColumnWidths::cellTextMargins(*grid) <=
+               shownWidth(column);
     }
     QPoint middleOf(int32_t row, int32_t column) const {
         return grid->visualRect(grid->model()->index(row - 1, column)).center();
