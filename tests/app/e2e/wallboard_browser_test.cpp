@@ -143,6 +143,10 @@ TEST_F(WallboardBrowserTest, FiltersSortsAndShowsAStateChangeWithinASecond) {
 }
 
 TEST_F(WallboardBrowserTest, ThePageConnectsAgainByItselfWhenTheProgramRestarts) {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "ThreadSanitizer stops a process that starts threads after a fork in a "
+                    "threaded process, which the second board's start does here";
+#endif
     HeadlessBrowser browser(workDir.path() / "profile");
     ASSERT_TRUE(browser.open(pageUrl())) << "Chromium did not start";
     const QString link = "document.getElementById('link').textContent";
