@@ -144,8 +144,8 @@ TEST_F(WallboardBrowserTest, FiltersSortsAndShowsAStateChangeWithinASecond) {
 
 TEST_F(WallboardBrowserTest, ThePageConnectsAgainByItselfWhenTheProgramRestarts) {
 #ifdef __SANITIZE_THREAD__
-    GTEST_SKIP() << "ThreadSanitizer stops a process that starts threads after a fork in a "
-                    "threaded process, which the second board's start does here";
+    GTEST_SKIP() << "ThreadSanitizer stopped this test's process for starting threads after a "
+                    "fork in a threaded process (its own limit, not a data race)";
 #endif
     HeadlessBrowser browser(workDir.path() / "profile");
     ASSERT_TRUE(browser.open(pageUrl())) << "Chromium did not start";
