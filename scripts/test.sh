@@ -14,7 +14,10 @@ fuzz_seconds=${BREVIX_FUZZ_SECONDS:-20}
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+# die_after_fork=0: the browser tests' children (Chromium through QProcess) start threads
+# between their fork from a threaded test and their exec, which ThreadSanitizer otherwise
+# stops as a case it cannot follow; they are not instrumented and hold no data of the test's.
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:die_after_fork=0}
 
 build() {
   local dir=$1

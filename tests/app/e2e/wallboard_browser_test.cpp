@@ -143,10 +143,6 @@ TEST_F(WallboardBrowserTest, FiltersSortsAndShowsAStateChangeWithinASecond) {
 }
 
 TEST_F(WallboardBrowserTest, ThePageConnectsAgainByItselfWhenTheProgramRestarts) {
-#ifdef __SANITIZE_THREAD__
-    GTEST_SKIP() << "ThreadSanitizer stopped this test's process for starting threads after a "
-                    "fork in a threaded process (its own limit, not a data race)";
-#endif
     HeadlessBrowser browser(workDir.path() / "profile");
     ASSERT_TRUE(browser.open(pageUrl())) << "Chromium did not start";
     const QString link = "document.getElementById('link').textContent";
