@@ -14,9 +14,9 @@ fuzz_seconds=${BREVIX_FUZZ_SECONDS:-20}
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# die_after_fork=0: the browser tests' children (Chromium through QProcess) start threads
-# between their fork from a threaded test and their exec, which ThreadSanitizer otherwise
-# stops as a case it cannot follow; they are not instrumented and hold no data of the test's.
+# die_after_fork=0: a child that a threaded test starts (the wallboard's browser tests start
+# Chromium and the simulator) may start a thread between its fork and its exec, which
+# ThreadSanitizer otherwise stops as a case it cannot follow.
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:die_after_fork=0}
 
 build() {
