@@ -65,33 +65,25 @@ fi
 
 # No display: a private X server with a window manager, the board maximised, a few seconds of
 # live traffic, then a picture.
-display=90
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display}" ] && break
-  sleep 0.1
-done
+source "$root/scripts/private-display.sh"
+start_private_display 90 1920x1080 "$work/xvfb.log"
 
-DISPLAY=":$display" openbox >"$work/openbox.log" 2>&1 &
+DISPLAY="$display" openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-(cd "$work" && DISPLAY=":$display" BREVIX_PRESS_START=1 exec "${board[@]}") \
+(cd "$work" && DISPLAY="$display" BREVIX_PRESS_START=1 exec "${board[@]}") \
   >"$work/brevix.log" 2>&1 &
 board_pid=$!
 window=""
 for _ in $(seq 50); do
-  window=$(DISPLAY=":$display" xwininfo -root -tree | awk '/Brevix v1\.0\.0\.1/ {print $1; exit}')
+  window=$(DISPLAY="$display" xwininfo -root -tree | awk '/Brevix v1\.0\.0\.1/ {print $1; exit}')
   [ -n "$window" ] && break
   sleep 0.1
 done
-[ -n "$window" ] && DISPLAY=":$display" wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+[ -n "$window" ] && DISPLAY="$display" wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 seconds=${BREVIX_DEMO_SECONDS:-14}
 sleep "$seconds"
 picture=$work/board-live.png
-DISPLAY=":$display" import -window root "$picture"
+DISPLAY="$display" import -window root "$picture"
 restarts=$(grep -c "closed for a restart" "$work/tavrel-sim.err" || true)
 echo "brevix ran maximised under Xvfb for $seconds s against tavrel-sim, which restarted" \
   "$restarts time(s); the board: $picture"

@@ -24,21 +24,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The first display number from 90 on that has neither a lock file nor a socket.
-display=90
-while [[ -e "/tmp/.X${display}-lock" || -e "/tmp/.X11-unix/X${display}" ]]; do
-    display=$((display + 1))
-done
-
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [[ -e "/tmp/.X11-unix/X${display}" ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$workdir/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-done
+source "$repo/scripts/private-display.sh"
+start_private_display 90 1280x1024 "$workdir/xvfb.log"
 
 mkdir -p "$output"
 # A scratch working directory holding the sample options file, which the main window reads.
 cp "$repo/docs/sample/Brevix.ini" "$workdir/"
-(cd "$workdir" && DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$build/tools/screenshots/brevix-screenshots" "$output")
+(cd "$workdir" && DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/tools/screenshots/brevix-screenshots" "$output")

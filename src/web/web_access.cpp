@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "web/web_access.h"
 
+#include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -28,6 +30,28 @@ bool readAddressPart(const char*& p) {
         ++p;
     }
     return digits >= 1 && digits <= 3 && value <= 255;
+}
+
+// The host part of a Host header without its ":port"; false when the port is not digits.
+bool splitPort(const char* header, std::string_view& host) {
+    const char* colon = std::strchr(header, ':');
+    if (colon == nullptr) {
+        host = header;
+        return true;
+    }
+    host = std::string_view(header, static_cast<std::size_t>(colon - header));
+    if (colon[1] == '\0') return false;
+    for (const char* p = colon + 1; *p != '\0'; ++p)
+        if (*p < '0' || *p > '9') return false;
+    return true;
+}
+
+bool isLocalhost(std::string_view host) {
+    constexpr std::string_view kLocalhost = "localhost";
+    if (host.size() != kLocalhost.size()) return false;
+    for (std::size_t i = 0; i < host.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(host[i])) != kLocalhost[i]) return false;
+    return true;
 }
 
 }  // namespace
@@ -62,6 +86,17 @@ bool isDottedAddress(const char* text) {
 
 bool isLoopbackAddress(const char* dotted) {
     return std::strncmp(dotted, "127.", 4) == 0;
+}
+
+bool namesLoopback(const char* hostHeader) {
+    std::string_view host;
+    if (!splitPort(hostHeader, host)) return false;
+    if (isLocalhost(host)) return true;
+    // The address is checked in a copy of its own, ended where the port began.
+    char address[16] = {};
+    if (host.size() >= sizeof address) return false;
+    host.copy(address, host.size());
+    return isDottedAddress(address) && isLoopbackAddress(address);
 }
 
 bool tokenMatches(const char* expected, const char* given, std::size_t length) {

@@ -20,6 +20,12 @@ bool isDottedAddress(const char* text);
 // 127.x.x.x.
 bool isLoopbackAddress(const char* dotted);
 
+// Whether a Host header ("127.0.0.1:8080", "localhost") names this machine by a loopback
+// address or as localhost. A board served without a token answers nothing else: a page of
+// another site whose name was pointed at 127.0.0.1 (DNS rebinding) would otherwise count as
+// the board's own page in the viewer's browser and could read the board.
+bool namesLoopback(const char* hostHeader);
+
 // Whether `given` (of `length` bytes, not terminated) equals `expected`, in a time that does
 // not depend on where they differ.
 bool tokenMatches(const char* expected, const char* given, std::size_t length);

@@ -69,4 +69,28 @@ TEST(WebAccess, FindsTheCookieByItsWholeName) {
     EXPECT_EQ(cookieValue("", kWebTokenCookie, length), nullptr);
 }
 
+TEST(WebAccess, WithoutATokenOnlyLoopbackNamesAreServed) {
+    const struct {
+        const char* host;
+        bool served;
+    } cases[] = {
+        {"127.0.0.1:8080", true},
+        {"127.0.0.1", true},
+        {"127.5.6.7:80", true},
+        {"localhost:8080", true},
+        {"LocalHost", true},
+        {"evil.example:8080", false},  // a name pointed at 127.0.0.1 by its owner
+        {"localhost.evil.example", false},
+        {"127.0.0.1.evil.example", false},
+        {"192.168.1.20:8080", false},
+        {"127.0.0.1:", false},
+        {"127.0.0.1:80x", false},
+        {"127.0.0.1:80:80", false},
+        {"[::1]:8080", false},
+        {"127.000.000.001", true},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(namesLoopback(c.host), c.served) << c.host;
+}
+
 }  // namespace

@@ -53,7 +53,7 @@ WallboardServer::WallboardServer(WallboardFeed& feed, const BoardSettings& setti
     : QAbstractHttpServer(parent),
       feed_(feed),
       settings_(settings),
-      listener_([this] { return viewers_.full(); }),
+      listener_([this] { return viewers_.full(); }, timing.requestMs),
       viewers_(feed, timing) {
     connect(&viewers_, &WallboardViewers::aboutToSend, this, &WallboardServer::feedNeeded);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this,
@@ -94,6 +94,10 @@ bool WallboardServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
     const bool upgrade =
         request.value("upgrade").compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0;
     const Admission admitted = admission(request.url(), request.value("cookie"));
+    if (settings_.webToken.empty() && !namesLoopback(request.value("host").constData())) {
+        responder.write(StatusCode::Forbidden);
+        return !upgrade;
+    }
     if (admitted == Admission::Refused) {
         responder.write(StatusCode::Unauthorized);
         return !upgrade;
@@ -102,7 +106,11 @@ bool WallboardServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
         responder.write({{"Allow", "GET"}}, StatusCode::MethodNotAllowed);
         return !upgrade;
     }
-    if (upgrade) return acceptsUpgrade(request, responder);
+    if (upgrade) {
+        if (!acceptsUpgrade(request, responder)) return false;
+        listener_.release(socket);
+        return true;
+    }
     answer(request, responder, admitted);
     return true;
 }

@@ -19,6 +19,8 @@ class QHttpServerResponder;
 // and "/health" for monitoring. Only GET is answered (anything else: 405), and with
 // -webtoken only for a viewer that gives the token once as ?token= (it is then kept in an
 // HttpOnly, SameSite=Strict cookie) or brings the cookie (anything else: 401, empty).
+// Without a token, only a request to a loopback address or localhost is answered (anything
+// else: 403), so that no other site's name can be pointed at the board.
 class WallboardServer final : public QAbstractHttpServer {
     Q_OBJECT
 

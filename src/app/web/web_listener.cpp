@@ -21,6 +21,7 @@ void WebListener::incomingConnection(qintptr descriptor) {
         return;
     }
     guardRequestSize(socket);
+    guardRequestTime(socket);
     sockets_.append(socket);
     addPendingConnection(socket);
 }
@@ -40,14 +41,41 @@ void WebListener::refuse(QTcpSocket* socket, const char* statusLine) {
     });
 }
 
+// The HTTP server reads no more of the connection; its other handlers stay, to clean up
+// after it.
+void WebListener::closeWith(QTcpSocket* socket, const char* statusLine) {
+    QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    socket->readAll();
+    refuse(socket, statusLine);
+}
+
 // The HTTP server reads a request only once it is complete, so until then it all waits in
 // the socket. A socket taken over as a WebSocket loses this connection with all others.
 void WebListener::guardRequestSize(QTcpSocket* socket) {
     connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-        if (socket->bytesAvailable() <= kMaxRequestBytes) return;
-        // The HTTP server reads no more of it; its other handlers stay, to clean up after it.
-        QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-        socket->readAll();
-        refuse(socket, "HTTP/1.1 431 Request Header Fields Too Large");
+        if (socket->bytesAvailable() > kMaxRequestBytes)
+            closeWith(socket, "HTTP/1.1 431 Request Header Fields Too Large");
     });
+}
+
+namespace {
+constexpr const char* kRequestTimerName = "request time";
+}
+
+// Every answer the HTTP server writes starts the time again.
+void WebListener::guardRequestTime(QTcpSocket* socket) {
+    auto* timer = new QTimer(socket);
+    timer->setObjectName(QLatin1String(kRequestTimerName));
+    timer->setSingleShot(true);
+    const auto restart =
+        connect(socket, &QTcpSocket::bytesWritten, timer, [timer] { timer->start(); });
+    connect(timer, &QTimer::timeout, socket, [socket, restart] {
+        QObject::disconnect(restart);  // the refusal's own bytes start nothing
+        closeWith(socket, "HTTP/1.1 408 Request Timeout");
+    });
+    timer->start(requestMs_);
+}
+
+void WebListener::release(QTcpSocket* socket) {
+    delete socket->findChild<QTimer*>(QLatin1String(kRequestTimerName), Qt::FindDirectChildrenOnly);
 }

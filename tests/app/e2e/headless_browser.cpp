@@ -2,6 +2,7 @@
 #include "headless_browser.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -30,7 +31,12 @@ bool HeadlessBrowser::installed() {
 }
 
 bool HeadlessBrowser::open(const QString& url) {
-    process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // Its own group, so that its children go with it; and gone with the test, even when the
+    // test is killed.
+    process_.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start(QString::fromLatin1(kPath),
                    {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",

@@ -87,6 +87,24 @@ TEST_F(WallboardBrowserTest, ShowsTheBoardsRowsColoursCountersAndNamesAsText) {
               7);
     EXPECT_GE(browser.evaluate("Number(document.body.dataset.capHeight)").toDouble(), 30.0);
 
+    // Two blocks side by side fill the screen to its foot; no id, time, extension or state
+    // is cut short, and times go without the board's padding.
+    EXPECT_EQ(
+        browser.evaluate("(() => { const [a, b] = [...document.querySelectorAll('#blocks table')]"
+                         ".map(t => t.getBoundingClientRect());"
+                         "return a.left === 0 && a.right < b.left && b.right <= innerWidth &&"
+                         "a.bottom <= innerHeight && a.bottom > innerHeight - 4; })()"),
+        true);
+    EXPECT_EQ(browser
+                  .evaluate("[...document.querySelectorAll('tbody td')].filter(c => "
+                            "[0, 3, 4, 5].includes(c.cellIndex) && "
+                            "c.scrollWidth > c.clientWidth).length")
+                  .toInt(-1),
+              0);
+    EXPECT_EQ(browser.evaluate("[...document.querySelectorAll('td.duration')].every("
+                               "c => /^[0-9]+:[0-9][0-9]:[0-9][0-9]$/.test(c.textContent))"),
+              true);
+
     // A READY agent's mode cell in the options file's colours; its duration advancing.
     const QString readyRow =
         "[...document.querySelectorAll('tbody tr')].find("

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,78 @@ TEST(WallboardServer, RefusesARequestPastItsSizeLimit) {
     ASSERT_TRUE(rig.started);
     const HttpAnswer answer = rig.get("/", "X-Filler: " + std::string(10000, 'f') + "\r\n");
     EXPECT_EQ(answer.status, 431);
+}
+
+TEST(WallboardServer, WithoutATokenAnswersOnlyRequestsForLoopbackOrLocalhost) {
+    WallboardServerRig open;
+    ASSERT_TRUE(open.started);
+    const std::string port = std::to_string(open.port());
+    const auto getAs = [](const WallboardServerRig& rig, const std::string& host,
+                          const std::string& target) {
+        return rig.exchange("GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
+    };
+    EXPECT_EQ(getAs(open, "localhost:" + port, "/").status, 200);
+    for (const char* target : {"/", "/health", "/wallboard.js"}) {
+        const HttpAnswer answer = getAs(open, "rebound.example:" + port, target);
+        EXPECT_EQ(answer.status, 403) << target;
+        EXPECT_EQ(answer.body, "") << target;
+    }
+    const HttpAnswer upgrade = open.exchange(
+        "GET /live HTTP/1.1\r\nHost: rebound.example\r\nUpgrade: websocket\r\n"
+        "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+        "Sec-WebSocket-Version: 13\r\n\r\n");
+    EXPECT_EQ(upgrade.status, 403);
+    EXPECT_EQ(open.server->viewers().count(), 0);
+
+    // A token is what guards a board served to other names.
+    WallboardServerRig guarded(kToken);
+    ASSERT_TRUE(guarded.started);
+    EXPECT_EQ(getAs(guarded, "wallboard.example", std::string("/?token=") + kToken).status, 200);
+}
+
+TEST(WallboardServer, ClosesAConnectionThatBringsNoWholeRequestInTimeButNotALiveViewer) {
+    WallboardViewers::Timing timing;
+    timing.requestMs = 300;
+    WallboardServerRig rig("", timing);
+    ASSERT_TRUE(rig.started);
+    LiveViewer viewer(rig.url("/live"));
+
+    // A request trickled in, a byte now and then, and a connection left idle after its answer.
+    QTcpSocket trickle;
+    QTcpSocket idle;
+    for (QTcpSocket* socket : {&trickle, &idle})
+        socket->connectToHost(QStringLiteral("127.0.0.1"), rig.port());
+    ASSERT_TRUE(runUntil([&] {
+        return trickle.state() == QAbstractSocket::ConnectedState &&
+               idle.state() == QAbstractSocket::ConnectedState;
+    }));
+    idle.write("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    QElapsedTimer timer;
+    timer.start();
+    std::string trickled;
+    std::string idleAnswer;
+    ASSERT_TRUE(runUntil([&] {
+        const std::size_t due = static_cast<std::size_t>(timer.elapsed() / 50);
+        if (trickled.size() < std::min(due, request.size())) {
+            trickled += request[trickled.size()];
+            trickle.write(&trickled.back(), 1);
+        }
+        idleAnswer += idle.readAll().toStdString();
+        return trickle.state() == QAbstractSocket::UnconnectedState &&
+               idle.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_GE(timer.elapsed(), 250);
+    EXPECT_TRUE(has(trickle.readAll().toStdString(), "HTTP/1.1 408 Request Timeout"));
+    EXPECT_TRUE(has(idleAnswer, "HTTP/1.1 200"));
+
+    // The live viewer came well before the request time ran out and is still served.
+    runUntil([] { return false; }, 400);
+    EXPECT_FALSE(viewer.closed);
+    EXPECT_EQ(rig.server->viewers().count(), 1);
+    const std::size_t before = viewer.messages.size();
+    rig.web.receive(BoardRig::body("A0", "READY"));
+    EXPECT_TRUE(runUntil([&] { return viewer.messages.size() > before; }));
 }
 
 TEST(WallboardServer, SendsChangesAtMostTenTimesASecond) {

@@ -6,9 +6,13 @@
 (() => {
   const ROWS_PER_BLOCK = 20;
   const BLOCKS = 2;
+  const BLOCK_GAP = 6; // as #blocks's gap in the style
   const PAGE_MS = 10000;
   const DURATION_COLUMN = 3;
   const QUEUES_COLUMN = 6;
+  const NAME_COLUMN = 1;
+  const MODE_COLUMN = 2;
+  const CELL_PADDING = 8; // the cell's padding and a little air, in pixels
   const FIRST_RETRY_MS = 1000;
   const LAST_RETRY_MS = 30000;
 
@@ -55,6 +59,14 @@
     return alarm ? "!" + text.slice(1) : text;
   }
 
+  // The same, without the padding the board's fixed-width column needs: a wall screen's
+  // column is narrow and the text is right-aligned anyway. The marker stays in front.
+  function wallDuration(seconds, alarm) {
+    const text = durationText(seconds, alarm);
+    if (text === "#ERR" || text[0] === " ") return text.trim();
+    return text[0] + " " + text.slice(1).trim();
+  }
+
   function shownRows() {
     const rows = board.rows.slice(1).filter((row) =>
       row && (!view.hideLoggedOut || !row.out) && row.t[QUEUES_COLUMN].includes(view.queue));
@@ -73,7 +85,7 @@
     if (row.alarm) tr.className = "alarm";
     for (let column = 0; column < row.t.length; ++column) {
       const duration = column === DURATION_COLUMN && row.start !== 0;
-      const td = cell("td", duration ? durationText(now - row.start, row.alarm) : row.t[column]);
+      const td = cell("td", duration ? wallDuration(now - row.start, row.alarm) : row.t[column]);
       td.style.color = row.f[column];
       td.style.backgroundColor = row.b[column];
       if (column === DURATION_COLUMN) td.className = row.held ? "duration held" : "duration";
@@ -82,15 +94,75 @@
     return tr;
   }
 
-  function blockElement(rows, now) {
+  // Every column as wide as its widest text among the shown rows (all pages, so that the
+  // columns stand still while the pages turn). Where the block is too narrow, columns give
+  // way in this order, each down to a share of the block: the name, a long mode title (its
+  // colour still tells it), the queues and the name again; past that all columns shrink
+  // alike. The titles give way to the rows.
+  const GIVE_WAY = [[NAME_COLUMN, 0.2], [MODE_COLUMN, 0.17], [QUEUES_COLUMN, 0.07],
+    [NAME_COLUMN, 0.1]];
+  const measured = new Map(); // text -> width in the rows' font, until the font changes
+
+  // Widths as the page draws them, in a cell of its own out of sight: a canvas may pick
+  // another face than the page for the same font name.
+  function textWidth(text) {
+    let width = measured.get(text);
+    if (width === undefined) {
+      const probe = document.getElementById("measure");
+      probe.textContent = text;
+      width = probe.getBoundingClientRect().width;
+      measured.set(text, width);
+    }
+    return width;
+  }
+
+  function cellText(row, column, now) {
+    return column === DURATION_COLUMN && row.start !== 0
+      ? wallDuration(now - row.start, row.alarm) : row.t[column];
+  }
+
+  function columnWidths(rows, now, blockWidth) {
+    const widths = board.header.map(() => 0);
+    for (const row of rows) {
+      for (let column = 0; column < row.t.length; ++column) {
+        // Digits are as wide as each other in the fonts a wall screen has: durations are
+        // measured once per form.
+        const text = cellText(row, column, now);
+        const key = column === DURATION_COLUMN ? text.replace(/[0-9]/g, "0") : text;
+        widths[column] = Math.max(widths[column], textWidth(key));
+      }
+    }
+    for (let column = 0; column < widths.length; ++column) {
+      widths[column] = Math.ceil(widths[column]) + CELL_PADDING;
+    }
+    let excess = widths.reduce((sum, width) => sum + width, 0) - blockWidth;
+    for (const [column, least] of GIVE_WAY) {
+      if (excess <= 0) break;
+      const given = Math.max(0, Math.min(excess, widths[column] - Math.floor(blockWidth * least)));
+      widths[column] -= given;
+      excess -= given;
+    }
+    const scale = excess > 0 ? blockWidth / (blockWidth + excess) : 1;
+    let left = blockWidth;
+    for (let column = 0; column < widths.length; ++column) {
+      if (column === NAME_COLUMN) continue;
+      widths[column] = Math.floor(widths[column] * scale);
+      left -= widths[column];
+    }
+    widths[NAME_COLUMN] = left; // and whatever room is over
+    return widths;
+  }
+
+  function blockElement(rows, now, widths) {
     const table = document.createElement("table");
     const columns = document.createElement("colgroup");
     const head = document.createElement("tr");
     board.header.forEach((title, column) => {
       const col = document.createElement("col");
-      col.className = "c" + column;
+      col.style.width = widths[column] + "px";
       columns.appendChild(col);
-      head.appendChild(cell("th", title));
+      const th = head.appendChild(cell("th", title));
+      if (column === DURATION_COLUMN) th.className = "duration";
     });
     table.appendChild(columns);
     table.appendChild(document.createElement("thead")).appendChild(head);
@@ -127,10 +199,12 @@
     if (page >= pages) page = 0;
     const now = boardNow();
     const blocks = document.getElementById("blocks");
+    const blockWidth = Math.floor((blocks.clientWidth - BLOCK_GAP * (BLOCKS - 1)) / BLOCKS);
+    const widths = columnWidths(rows, now, blockWidth);
     blocks.replaceChildren();
     for (let block = 0; block < BLOCKS; ++block) {
       const first = page * perPage + block * ROWS_PER_BLOCK;
-      blocks.appendChild(blockElement(rows.slice(first, first + ROWS_PER_BLOCK), now));
+      blocks.appendChild(blockElement(rows.slice(first, first + ROWS_PER_BLOCK), now, widths));
     }
     document.getElementById("link").textContent = board.link;
     document.body.classList.toggle("stale", board.stale);
@@ -141,17 +215,29 @@
     renderCounters();
   }
 
-  // The row height that fits a header and ROWS_PER_BLOCK rows under the bar; the letters'
-  // cap height is left on the body for whoever checks the page is readable from afar.
+  function setPixels(name, value) {
+    document.documentElement.style.setProperty(name, value + "px");
+  }
+
+  // The row height that fits the header and ROWS_PER_BLOCK rows under the bar. The header is
+  // 0.6 of a row. The cap height of the rows' letters is left on the body for whoever checks
+  // that the page is readable from afar.
   function fitToScreen() {
-    const bar = Math.round(window.innerHeight * 0.06);
-    const row = Math.floor((window.innerHeight - bar) / (ROWS_PER_BLOCK + 1));
-    document.documentElement.style.setProperty("--bar", bar + "px");
-    document.documentElement.style.setProperty("--row", row + "px");
-    const style = getComputedStyle(document.querySelector("table") || document.body);
+    const bar = Math.round(window.innerHeight * 0.05);
+    const row = Math.floor((window.innerHeight - bar) / (ROWS_PER_BLOCK + 0.6));
+    setPixels("--bar", bar);
+    setPixels("--row", row);
+    // What is left goes to the header, less the pixel the table's last line takes.
+    setPixels("--head", window.innerHeight - bar - row * ROWS_PER_BLOCK - 1);
+    const sample = document.createElement("td");
+    const table = document.getElementById("blocks").appendChild(document.createElement("table"));
+    table.appendChild(document.createElement("tr")).appendChild(sample);
+    const style = getComputedStyle(sample);
     const context = document.createElement("canvas").getContext("2d");
     context.font = style.fontSize + " " + style.fontFamily;
     document.body.dataset.capHeight = context.measureText("H").actualBoundingBoxAscent.toFixed(1);
+    table.remove();
+    measured.clear();
   }
 
   function apply(message) {
@@ -196,12 +282,17 @@
     render();
   }
 
+  // A face of the viewer's own may come in after the first measures.
+  document.fonts.addEventListener("loadingdone", () => {
+    measured.clear();
+    render();
+  });
   window.addEventListener("resize", () => {
     fitToScreen();
     render();
   });
-  render();
   fitToScreen();
+  render();
   setInterval(everySecond, 1000);
   connect();
 })();
