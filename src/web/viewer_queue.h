@@ -11,17 +11,24 @@
 
 // What one viewer is still to be sent. Messages are made for it at most once per `minGapMs`
 // (10 a second by default), each covering every change since the last; they wait here until
-// its connection takes them. The queue is bounded in bytes: a viewer too slow to take them
-// loses the queue and is sent a fresh snapshot instead, so it never costs the board more
-// than the bound.
+// its connection takes them. A large message spaces out the next ones, so that a viewer is
+// sent about `bytesPerSecond` at most: when nearly every row changes between two messages, a
+// few a second show the board as well as ten, at a fraction of the board's time. The queue is
+// bounded in bytes: a viewer too slow to take them loses the queue and is sent a fresh snapshot
+// instead, so it never costs the board more than the bound.
 class ViewerQueue {
   public:
     static constexpr std::size_t kDefaultByteBound = 1024 * 1024;
     static constexpr int64_t kDefaultMinGapMs = 100;
+    static constexpr std::size_t kDefaultBytesPerSecond = 256 * 1024;
 
     explicit ViewerQueue(std::size_t byteBound = kDefaultByteBound,
-                         int64_t minGapMs = kDefaultMinGapMs)
-        : byteBound_(byteBound), minGapMs_(minGapMs) {}
+                         int64_t minGapMs = kDefaultMinGapMs,
+                         std::size_t bytesPerSecond = kDefaultBytesPerSecond)
+        : byteBound_(byteBound),
+          minGapMs_(minGapMs),
+          bytesPerSecond_(bytesPerSecond),
+          gapMs_(minGapMs) {}
 
     // Whether a message is to be made now: the gap since the last one has passed and there is
     // something new (or a snapshot is owed).
@@ -46,6 +53,8 @@ class ViewerQueue {
   private:
     std::size_t byteBound_;
     int64_t minGapMs_;
+    std::size_t bytesPerSecond_;
+    int64_t gapMs_;  // after the last message made
     std::deque<Message> messages_;
     std::size_t queuedBytes_ = 0;
     FeedPosition seen_;

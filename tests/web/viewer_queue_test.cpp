@@ -26,6 +26,34 @@ TEST(ViewerQueue, MakesAtMostOneMessagePerGapAndOnlyWhenSomethingChanged) {
     EXPECT_TRUE(queue.due(100, second));
 }
 
+TEST(ViewerQueue, LargeMessagesSpaceOutTheNextOnesToTheByteRate) {
+    ViewerQueue queue(1 << 20, 100, 100 * 1000);  // at most 10 a second, 100 kB a second
+    uint64_t version = 1;
+    std::size_t sent = 0;
+    int made = 0;
+    int64_t lastMadeMs = 0;
+    // Ten seconds of a board that changes all the time, in messages of 40 kB: 2.5 a second.
+    for (int64_t nowMs = 0; nowMs < 10000; nowMs += 10) {
+        const FeedPosition board{++version, 0};
+        if (!queue.due(nowMs, board)) continue;
+        queue.push(messageOf(40 * 1000, 'c'), board, nowMs);
+        queue.pop();
+        sent += 40 * 1000;
+        ++made;
+        lastMadeMs = nowMs;
+    }
+    EXPECT_EQ(made, 25);
+    EXPECT_LE(sent, 10u * 100 * 1000);
+
+    // A small message lets the next come after the least gap again.
+    const FeedPosition board{++version, 0};
+    EXPECT_FALSE(queue.due(lastMadeMs + 399, board));
+    ASSERT_TRUE(queue.due(lastMadeMs + 400, board));
+    queue.push(messageOf(500, 'c'), board, lastMadeMs + 400);
+    EXPECT_FALSE(queue.due(lastMadeMs + 499, {++version, 0}));
+    EXPECT_TRUE(queue.due(lastMadeMs + 500, {version, 0}));
+}
+
 TEST(ViewerQueue, AStalledViewerStaysWithinItsBoundAndIsOwedASnapshot) {
     ViewerQueue queue(1000, 100);
     int64_t nowMs = 0;

@@ -30,8 +30,10 @@ void WallboardViewers::admit(std::unique_ptr<QWebSocket> socket) {
     socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
     socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
     QWebSocket* raw = socket.get();
-    auto viewer = std::make_unique<Viewer>(Viewer{
-        std::move(socket), ViewerQueue(timing_.queueBytes, timing_.tickMs), clock_.elapsed()});
+    auto viewer = std::make_unique<Viewer>(
+        Viewer{std::move(socket),
+               ViewerQueue(timing_.queueBytes, timing_.tickMs, timing_.viewerBytesPerSecond),
+               clock_.elapsed()});
     Viewer* held = viewer.get();
     connect(raw, &QWebSocket::pong, this, [this, held] { held->lastPongMs = clock_.elapsed(); });
     connect(raw, &QWebSocket::bytesWritten, this, [held] { drain(*held); });

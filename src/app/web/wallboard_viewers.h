@@ -32,6 +32,7 @@ class WallboardViewers final : public QObject {
         int pingMs = 30 * 1000;
         int idleMs = 5 * 60 * 1000;
         std::size_t queueBytes = ViewerQueue::kDefaultByteBound;
+        std::size_t viewerBytesPerSecond = ViewerQueue::kDefaultBytesPerSecond;
         // How long an HTTP connection may take to bring a whole request, from its start or
         // from the last answer (see WebListener).
         int requestMs = 10 * 1000;

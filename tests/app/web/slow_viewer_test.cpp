@@ -52,6 +52,7 @@ void churn(WebRig& web, int round) {
 TEST(SlowViewer, AViewerThatNeverReadsIsHeldToItsBoundAndTheOthersStayLive) {
     WallboardViewers::Timing timing;
     timing.queueBytes = 128 * 1024;
+    timing.viewerBytesPerSecond = 64 << 20;  // ten a second, however large
     WallboardServerRig rig("", timing);
     ASSERT_TRUE(rig.started);
     churn(rig.web, 0);
