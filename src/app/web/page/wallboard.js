@@ -12,6 +12,7 @@
   const QUEUES_COLUMN = 6;
   const NAME_COLUMN = 1;
   const MODE_COLUMN = 2;
+  const STATE_COLUMN = 5;
   const CELL_PADDING = 8; // the cell's padding and a little air, in pixels
   const FIRST_RETRY_MS = 1000;
   const LAST_RETRY_MS = 30000;
@@ -96,14 +97,14 @@
 
   // Every column as wide as its widest text among the shown rows (all pages, so that the
   // columns stand still while the pages turn). Where the block is too narrow, columns give
-  // way in this order, each down to a share of the block: the name, a long mode title (its
-  // colour still tells it), the queues and the name again; past that all columns shrink
-  // alike. The titles give way to the rows.
-  const GIVE_WAY = [[NAME_COLUMN, 0.2], [MODE_COLUMN, 0.17], [QUEUES_COLUMN, 0.07],
-    [NAME_COLUMN, 0.1]];
+  // way in this order, each down to a share of the block: the queues, the name, a long
+  // extension state, a long mode title (its colour still tells it) and the name again; past
+  // that the widest columns are cut to one level. The titles give way to the rows.
+  const GIVE_WAY = [[QUEUES_COLUMN, 0.07], [NAME_COLUMN, 0.2], [STATE_COLUMN, 0.12],
+    [MODE_COLUMN, 0.17], [NAME_COLUMN, 0.1]];
   const measured = new Map(); // text -> width in the rows' font, until the font changes
 
-  // Widths as the page draws them, in a cell of its own out of sight: a canvas may pick
+  // Widths as the page draws them, in an element of its own out of sight: a canvas may pick
   // another face than the page for the same font name.
   function textWidth(text) {
     let width = measured.get(text);
@@ -142,15 +143,27 @@
       widths[column] -= given;
       excess -= given;
     }
-    const scale = excess > 0 ? blockWidth / (blockWidth + excess) : 1;
-    let left = blockWidth;
-    for (let column = 0; column < widths.length; ++column) {
-      if (column === NAME_COLUMN) continue;
-      widths[column] = Math.floor(widths[column] * scale);
-      left -= widths[column];
-    }
-    widths[NAME_COLUMN] = left; // and whatever room is over
+    levelWidest(widths, excess);
+    widths[NAME_COLUMN] = 0;
+    widths[NAME_COLUMN] = blockWidth - widths.reduce((sum, width) => sum + width, 0);
     return widths;
+  }
+
+  // Takes `excess` pixels from the widest columns but the name, bringing them down to one
+  // level: the short ones (an id, a time) stay whole while a rare long text is cut.
+  function levelWidest(widths, excess) {
+    const others = widths.filter((_, column) => column !== NAME_COLUMN);
+    let level = Math.max(...others);
+    while (excess > 0 && level > 0) {
+      const above = others.filter((width) => width >= level).length;
+      const next = Math.max(0, ...others.filter((width) => width < level));
+      const step = Math.min(level - next, Math.ceil(excess / above));
+      level -= step;
+      excess -= step * above;
+    }
+    for (let column = 0; column < widths.length; ++column) {
+      if (column !== NAME_COLUMN) widths[column] = Math.min(widths[column], level);
+    }
   }
 
   function blockElement(rows, now, widths) {
