@@ -43,17 +43,9 @@ timeout 300 wineboot -i >/dev/null 2>&1
 
 # A private X display with a window manager, for Wine's windows: the system menu's test and
 # the live board.
-display=61
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
-  display=$((display + 1))
-done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display}" ] && break
-  sleep 0.1
-done
+source "$root/scripts/private-display.sh"
+start_private_display 61 1280x900 "$work/xvfb.log"
+export DISPLAY=$display
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 

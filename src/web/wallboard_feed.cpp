@@ -13,14 +13,14 @@ void appendKey(std::string& out, const char* key) {
     out += "\":";
 }
 
-// "key":[...] with one value per column, written by `write`.
+// "key":[...] with one value per column, written by `write(column)`.
 template <typename Write>
-void appendCells(std::string& out, const char* key, const WallboardGrid::Row& row, Write write) {
+void appendCells(std::string& out, const char* key, Write write) {
     appendKey(out, key);
     out += '[';
     for (int32_t column = 0; column < WallboardGrid::kColumns; ++column) {
         if (column != 0) out += ',';
-        write(row.cells[column]);
+        write(column);
     }
     out += ']';
 }
@@ -40,6 +40,14 @@ void WallboardFeed::writeSnapshot(std::string& out) {
 
 void WallboardFeed::writeChangesSince(const FeedPosition& seen, std::string& out) {
     writeMessage("changes", seen.rows, out);
+}
+
+bool WallboardFeed::mostRowsChangedSince(const FeedPosition& seen) const {
+    int32_t changed = 0;
+    for (int32_t index = 0; index < grid_.rowCount(); ++index) {
+        if (grid_.row(index).version > seen.rows) ++changed;
+    }
+    return changed * 2 > grid_.rowCount();
 }
 
 void WallboardFeed::writeHealth(std::string& out) const {
@@ -86,20 +94,17 @@ void WallboardFeed::writeRow(int32_t index, std::string& out) const {
     appendKey(out, "i");
     appendJsonNumber(out, index);
     out += ',';
-    appendCells(out, "t", row, [&out](const WallboardGrid::Cell& cell) {
-        appendJsonString(out, cell.text.c_str());
-    });
+    appendCells(out, "t",
+                [&](int32_t column) { appendJsonString(out, grid_.text(index, column)); });
     out += ',';
-    appendCells(out, "f", row,
-                [&out](const WallboardGrid::Cell& cell) { appendJsonColour(out, cell.fore); });
+    appendCells(out, "f", [&](int32_t column) { appendJsonColour(out, row.cells[column].fore); });
     out += ',';
-    appendCells(out, "b", row,
-                [&out](const WallboardGrid::Cell& cell) { appendJsonColour(out, cell.back); });
+    appendCells(out, "b", [&](int32_t column) { appendJsonColour(out, row.cells[column].back); });
     if (index == 0) {
         out += '}';
         return;
     }
-    const int32_t agent = table_.findAgent(row.cells[kColumnId].text.c_str());
+    const int32_t agent = table_.findAgent(grid_.text(index, kColumnId));
     const AgentRecord* record = agent >= 0 ? &table_.record(agent) : nullptr;
     const uint32_t start = row.heldSince != 0 ? row.heldSince : (record ? record->modetime : 0);
     out += ',';
@@ -110,7 +115,7 @@ void WallboardFeed::writeRow(int32_t index, std::string& out) const {
     appendJsonBool(out, row.heldSince != 0);
     out += ',';
     appendKey(out, "alarm");
-    appendJsonBool(out, row.cells[kColumnDuration].text.c_str()[0] == kAlarmMarker);
+    appendJsonBool(out, grid_.text(index, kColumnDuration)[0] == kAlarmMarker);
     out += ',';
     appendKey(out, "out");
     appendJsonBool(out, record != nullptr && record->loggedout != 0);

@@ -34,6 +34,11 @@ class WallboardFeed {
 
     FeedPosition position() const { return {grid_.version(), linkChanges_}; }
 
+    // Whether more than half the rows changed since `seen`: the changes are then sent as a
+    // snapshot, which costs little more and is made once for every viewer of the moment,
+    // where changes are made once for each position viewers have seen.
+    bool mostRowsChangedSince(const FeedPosition& seen) const;
+
     // Each replaces `out` with one message. Neither changes the board.
     void writeSnapshot(std::string& out);
     void writeChangesSince(const FeedPosition& seen, std::string& out);

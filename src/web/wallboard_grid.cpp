@@ -10,10 +10,6 @@ void WallboardGrid::startMirroring() {
     // The grid cannot say how many rows it has: the first row it has no text for ends them.
     rowCount_ = 0;
     while (rowCount_ < kMaxRows && shown_.getCellText(rowCount_, 0) != nullptr) {
-        for (int32_t column = 0; column < kColumns; ++column) {
-            const char* text = shown_.getCellText(rowCount_, column);
-            rows_[static_cast<std::size_t>(rowCount_)].cells[column].text.assign(text);
-        }
         touch(rowCount_);
         ++rowCount_;
     }
@@ -63,16 +59,19 @@ bool WallboardGrid::setCellForeColour(uint32_t colour) {
 }
 
 bool WallboardGrid::setCellText(int32_t row, int32_t column, const char* text) {
+    // The refresh rewrites every row each period; only a different text is a change. The
+    // text it replaces is read just before, while the cell is about to be written anyway.
+    const bool changed =
+        keptCell(row, column) != nullptr &&
+        std::strncmp(this->text(row, column), text != nullptr ? text : "", kCellTextCapacity) != 0;
     if (!shown_.setCellText(row, column, text)) return false;
-    Cell* cell = keptCell(row, column);
-    if (cell == nullptr) return true;
-    // The refresh rewrites every row each period; only a different text is a change.
-    const char* safe = text != nullptr ? text : "";
-    if (std::strncmp(cell->text.c_str(), safe, kCellTextCapacity) != 0) {
-        cell->text.assign(safe);
-        touch(row);
-    }
+    if (changed) touch(row);
     return true;
+}
+
+const char* WallboardGrid::text(int32_t row, int32_t column) const {
+    const char* shown = shown_.getCellText(row, column);
+    return shown != nullptr ? shown : "";
 }
 
 bool WallboardGrid::setCellHeldSince(int32_t row, int32_t column, uint32_t since) {

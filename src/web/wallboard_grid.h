@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "app/grid/grid_view.h"
-#include "settings/fixed_text.h"
 
 // The board's grid as the wallboard sees it. It stands between the board and the window's
-// grid and passes every call on unchanged; once mirroring is started it also keeps a copy of
-// every row the board writes (texts, colours, the time a hold began) and numbers each change,
-// so viewers can be sent the rows changed since the last number they saw. Without the
-// wallboard it is a plain pass-through and holds nothing.
+// grid and passes every call on unchanged; once mirroring is started it also keeps what the
+// window's grid cannot be asked for (each cell's colours, the time a hold began) and numbers
+// each change of a row, so viewers can be sent the rows changed since the last number they
+// saw. The texts stay in the window's grid alone: a second copy of them would double what
+// each agent message touches. Without the wallboard it is a plain pass-through and holds
+// nothing.
 class WallboardGrid final : public GridView {
   public:
     static constexpr int32_t kColumns = 7;
@@ -21,7 +22,6 @@ class WallboardGrid final : public GridView {
     static constexpr uint32_t kDefaultBack = 0xFFFFFF;
 
     struct Cell {
-        FixedText<kCellTextCapacity> text;
         uint32_t fore = kDefaultFore;
         uint32_t back = kDefaultBack;
     };
@@ -33,13 +33,15 @@ class WallboardGrid final : public GridView {
 
     explicit WallboardGrid(GridView& shown) : shown_(shown) {}
 
-    // Takes the rows the grid holds now (their texts; colours set before are not readable
-    // and start at the defaults) and from then on follows every change. Allocates once.
+    // Takes the rows the grid holds now (colours set before are not readable and start at
+    // the defaults) and from then on follows every change. Allocates once.
     void startMirroring();
     bool mirroring() const { return !rows_.empty(); }
 
     int32_t rowCount() const { return rowCount_; }
     const Row& row(int32_t index) const { return rows_[static_cast<std::size_t>(index)]; }
+    // The text the window's grid shows in a cell; "" where it has none.
+    const char* text(int32_t row, int32_t column) const;
     // The number of the last change; it only grows.
     uint64_t version() const { return version_; }
     // The number of the last change of the row count.

@@ -56,6 +56,14 @@ TEST(WallboardFeed, ChangesCarryOnlyTheRowsChangedSinceAPosition) {
     EXPECT_EQ(occurrences(json, "\"i\":"), 1);
     EXPECT_NE(json.find("\"i\":3,"), std::string::npos);
 
+    // Five rows with the header: three changed are most of them, two are not.
+    EXPECT_FALSE(rig.feed.mostRowsChangedSince(seen));
+    rig.receive(BoardRig::body("A0", "ACD"));
+    EXPECT_FALSE(rig.feed.mostRowsChangedSince(seen));
+    rig.receive(BoardRig::body("A1", "ACD"));
+    EXPECT_TRUE(rig.feed.mostRowsChangedSince(seen));
+    EXPECT_FALSE(rig.feed.mostRowsChangedSince(rig.feed.position()));
+
     const FeedPosition now = rig.feed.position();
     rig.feed.setLinkState("DISCONNECTED since 14:07:09", true);
     EXPECT_FALSE(rig.feed.position() == now);

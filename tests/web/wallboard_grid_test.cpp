@@ -16,7 +16,7 @@ void expectMirrorEqualsShown(const WebRig& rig) {
         const WallboardGrid::Row& kept = rig.grid.row(row);
         for (int32_t column = 0; column < WallboardGrid::kColumns; ++column) {
             const RecordingGrid::Cell& cell = rig.shown.cells[row][column];
-            EXPECT_EQ(kept.cells[column].text.c_str(), cell.text) << row << "," << column;
+            EXPECT_EQ(rig.grid.text(row, column), cell.text) << row << "," << column;
             EXPECT_EQ(kept.cells[column].fore, cell.fore) << row << "," << column;
             EXPECT_EQ(kept.cells[column].back, cell.back) << row << "," << column;
         }
@@ -63,9 +63,9 @@ TEST(WallboardGrid, PassesThroughAndKeepsNothingBeforeMirroring) {
     EXPECT_FALSE(grid.mirroring());
     EXPECT_EQ(grid.rowCount(), 0);
 
-    grid.startMirroring();  // takes the texts the grid holds now
+    grid.startMirroring();  // takes the rows the grid holds now
     ASSERT_EQ(grid.rowCount(), 3);
-    EXPECT_STREQ(grid.row(2).cells[1].text.c_str(), "Name");
+    EXPECT_STREQ(grid.text(2, 1), "Name");
 }
 
 TEST(WallboardGrid, ARemovedRowMovesTheRowsBelowUpAsChanged) {
@@ -81,7 +81,7 @@ TEST(WallboardGrid, ARemovedRowMovesTheRowsBelowUpAsChanged) {
     const uint64_t before = grid.version();
     ASSERT_TRUE(grid.removeRow(1));
     ASSERT_EQ(grid.rowCount(), 3);
-    EXPECT_STREQ(grid.row(1).cells[0].text.c_str(), "A2");
+    EXPECT_STREQ(grid.text(1, 0), "A2");
     EXPECT_EQ(grid.row(2).cells[2].back, 0x0000FF03u);
     EXPECT_GT(grid.row(1).version, before);
     EXPECT_GT(grid.row(2).version, before);

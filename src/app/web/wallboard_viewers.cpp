@@ -55,14 +55,33 @@ void WallboardViewers::tick() {
     if (viewers_.empty()) return;
     emit aboutToSend();
     made_.valid = false;  // each message carries the board's time of its tick
-    const qint64 nowMs = clock_.elapsed();
-    for (auto& viewer : viewers_) serve(*viewer, nowMs);
+    tickBoard_ = feed_.position();
+    tickMs_ = clock_.elapsed();
+    nextViewer_ = 0;
+    if (!moreQueued_) serveSome();
 }
 
-void WallboardViewers::serve(Viewer& viewer, qint64 nowMs) {
-    const FeedPosition board = feed_.position();
-    if (viewer.queue.due(nowMs, board)) {
-        viewer.queue.push(messageFor(viewer.queue, board), board, nowMs);
+// Viewers paced alike fall due together, and fifty copies of a whole board are several
+// milliseconds of work: the window's clicks and agent messages get their turn in between.
+void WallboardViewers::serveSome() {
+    moreQueued_ = false;
+    QElapsedTimer slice;
+    slice.start();
+    while (nextViewer_ < viewers_.size()) {
+        serve(*viewers_[nextViewer_++]);
+        if (nextViewer_ < viewers_.size() && slice.nsecsElapsed() > kSliceNs) {
+            moreQueued_ = true;
+            QTimer::singleShot(0, this, &WallboardViewers::serveSome);
+            return;
+        }
+    }
+}
+
+// The tick's position is what the viewer is told it has seen, even when its message is made
+// later in the tick: rows that changed in between are sent again, never missed.
+void WallboardViewers::serve(Viewer& viewer) {
+    if (viewer.queue.due(tickMs_, tickBoard_)) {
+        viewer.queue.push(messageFor(viewer.queue, tickBoard_), tickBoard_, tickMs_);
     }
     drain(viewer);
 }
@@ -71,7 +90,7 @@ void WallboardViewers::serve(Viewer& viewer, qint64 nowMs) {
 // copied to the others.
 ViewerQueue::Message WallboardViewers::messageFor(const ViewerQueue& queue,
                                                   const FeedPosition& board) {
-    const bool snapshot = queue.wantsSnapshot();
+    const bool snapshot = queue.wantsSnapshot() || feed_.mostRowsChangedSince(queue.seen());
     const bool same = made_.valid && made_.snapshot == snapshot && made_.board == board &&
                       (snapshot || made_.seen == queue.seen());
     if (!same) {
@@ -120,5 +139,7 @@ void WallboardViewers::drop(QWebSocket* socket) {
     if (found == viewers_.end()) return;
     (*found)->socket->disconnect(this);
     (*found)->socket.release()->deleteLater();
+    // A tick still serving its viewers goes on with the one after the dropped one.
+    if (static_cast<std::size_t>(found - viewers_.begin()) < nextViewer_) --nextViewer_;
     viewers_.erase(found);
 }

@@ -14,6 +14,8 @@
 
 // The browsers watching the wallboard, each over its WebSocket: a snapshot when it comes,
 // then the changes, at most one message per tick (100 ms) each, through its bounded queue;
+// a tick serves its viewers in slices of about a millisecond, so the window's own events go
+// in between;
 // the queue is handed to the socket only while the socket has little left to send, so a
 // stalled viewer costs at most its queue's bound. A ping goes to every viewer now and then;
 // one that has not answered within the idle time is dropped.
@@ -26,6 +28,9 @@ class WallboardViewers final : public QObject {
     static constexpr quint64 kMaxIncomingBytes = 1024;
     // Bytes the socket may hold before more of the queue is handed to it.
     static constexpr qint64 kSocketLowWater = 64 * 1024;
+    // How long one go at serving the viewers of a tick may take before the window's other
+    // events are let in.
+    static constexpr qint64 kSliceNs = 1000 * 1000;
 
     struct Timing {
         int tickMs = 100;
@@ -60,8 +65,9 @@ class WallboardViewers final : public QObject {
     };
 
     void tick();
+    void serveSome();
     void ping();
-    void serve(Viewer& viewer, qint64 nowMs);
+    void serve(Viewer& viewer);
     ViewerQueue::Message messageFor(const ViewerQueue& queue, const FeedPosition& board);
     static void drain(Viewer& viewer);
     void drop(QWebSocket* socket);
@@ -81,4 +87,9 @@ class WallboardViewers final : public QObject {
         ViewerQueue::Message message;
     };
     Made made_;
+    // The tick being served: the board's position and time when it began, and the next viewer.
+    FeedPosition tickBoard_;
+    qint64 tickMs_ = 0;
+    std::size_t nextViewer_ = 0;
+    bool moreQueued_ = false;
 };
