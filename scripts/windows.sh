@@ -54,9 +54,12 @@ ls -l "$build/src/app/brevix.exe" "$build/tools/tavrel-sim/tavrel-sim.exe"
 
 echo "== tests under Wine"
 # A failed test fails the script, at its end: the live board still runs and is pictured.
+# A test that hangs in Wine's threads library gets up to two more tries, as in
+# scripts/test-windows-core.sh; the longest test here, the soak, runs for 20 s.
 tests_passed=1
 BREVIX_SOAK_SECONDS=${BREVIX_SOAK_SECONDS:-20} \
-  ctest --test-dir "$build" -j2 --output-on-failure --timeout 300 || tests_passed=0
+  ctest --test-dir "$build" -j2 --output-on-failure --timeout 120 --repeat until-pass:3 ||
+  tests_passed=0
 
 echo "== the live board under Wine"
 
