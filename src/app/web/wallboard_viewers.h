@@ -14,11 +14,10 @@
 
 // The browsers watching the wallboard, each over its WebSocket: a snapshot when it comes,
 // then the changes, at most one message per tick (100 ms) each, through its bounded queue;
-// a tick serves its viewers in slices of about a millisecond, so the window's own events go
-// in between;
 // the queue is handed to the socket only while the socket has little left to send, so a
-// stalled viewer costs at most its queue's bound. A ping goes to every viewer now and then;
-// one that has not answered within the idle time is dropped.
+// stalled viewer costs at most its queue's bound. A tick serves its viewers in slices of
+// about a millisecond, so the window's own events go in between. A ping goes to every viewer
+// now and then; one that has not answered within the idle time is dropped.
 class WallboardViewers final : public QObject {
     Q_OBJECT
 
