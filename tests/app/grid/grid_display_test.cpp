@@ -54,6 +54,13 @@ class GridDisplayTest : public GridFixture {
         grid->viewport()->installEventFilter(&counter);
     }
 
+    // The data rows in view: a stream of changes to them is one the screen has to show,
+    // while a change to a row scrolled out of view is not painted at all.
+    int32_t shownDataRows() const {
+        const int lastModelRowInView = grid->rowAt(grid->viewport()->height() - 1);
+        return lastModelRowInView < 0 ? grid->model()->rowCount() : lastModelRowInView + 1;
+    }
+
     QRect cellArea(int32_t row, int32_t column) const {
         return grid->visualRect(grid->model()->index(row - 1, column));
     }
@@ -109,15 +116,19 @@ TEST_F(GridDisplayTest, AStreamOfChangesIsPaintedAtMostOncePerFrameAndEndsOnItsL
     counter.clock.start();
 
     // A change every time the event loop comes round, as under a steady stream of messages.
+    // The time of the last write is taken before the event loop runs, since that turn may
+    // already paint it.
+    const int32_t rows = shownDataRows();
     int writes = 0;
+    qint64 lastWriteMs = 0;
     while (counter.clock.elapsed() < 20 * frameMs) {
-        const int32_t row = 1 + writes % 39;
+        const int32_t row = 1 + writes % rows;
         ASSERT_TRUE(
             grid->setCellText(row, 1, std::string("w").append(std::to_string(writes)).c_str()));
         ++writes;
+        lastWriteMs = counter.clock.elapsed();
         QCoreApplication::processEvents();
     }
-    const qint64 lastWriteMs = counter.clock.elapsed();
     settle();
 
     // Repaints start at least a frame apart, however late each one is painted.
@@ -132,13 +143,14 @@ TEST_F(GridDisplayTest, AHeavyStreamIsPaintedEveryOtherFrameAndAQuietOneEveryFra
     ASSERT_GE(refreshRate, 24.0);
     const qint64 frameMs = static_cast<qint64>(1000.0 / refreshRate);
     showAndWatchPainting();
+    const int32_t rows = shownDataRows();
     auto stream = [&](int changesPerTurn, qint64 forMs) {
         counter.paints = 0;
         counter.clock.start();
         int writes = 0;
         while (counter.clock.elapsed() < forMs) {
             for (int change = 0; change < changesPerTurn; ++change, ++writes)
-                grid->setCellText(1 + writes % 39, 1, std::to_string(writes).c_str());
+                grid->setCellText(1 + writes % rows, 1, std::to_string(writes).c_str());
             QTest::qWait(2);
         }
         settle();
