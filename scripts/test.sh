@@ -19,6 +19,11 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # ThreadSanitizer otherwise stops as a case it cannot follow.
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:die_after_fork=0}
 
+# Each step's heading says when it started, so a slow step shows in the log.
+step() {
+  printf '== %s (at %dm%02ds)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60))
+}
+
 build() {
   local dir=$1
   shift
@@ -27,18 +32,18 @@ build() {
 }
 
 run_suite() {
-  echo "== tests: $1"
+  step "tests: $1"
   ctest --test-dir "$1" -j"$jobs" --output-on-failure --timeout 300
 }
 
-echo "== formatting"
+step formatting
 find src tests tools bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 clang-format --dry-run --Werror
 
-echo "== SPDX lines"
+step "SPDX lines"
 bash scripts/spdx.sh --check
 
-echo "== fuzzers, ${fuzz_seconds}s each"
+step "fuzzers, ${fuzz_seconds}s each"
 CXX=clang++ cmake -S . -B build/test-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBREVIX_FUZZ=ON -DBREVIX_BENCH=OFF -DBREVIX_WERROR=ON >/dev/null
 cmake --build build/test-fuzz -j"$jobs" --target fuzzers
@@ -49,29 +54,33 @@ for fuzzer in build/test-fuzz/tests/fuzz/fuzz_*; do
   rm -rf "$corpus"
 done
 
-echo "== Windows core under Wine"
+step "Windows core under Wine"
 bash scripts/test-windows-core.sh
 
 # brevix.exe needs a Qt cross-built for Windows, which takes about 35 minutes once: the step
 # runs where that Qt is already in its cache folder, or when asked for with BREVIX_WINDOWS_EXE=1.
 if [ "${BREVIX_WINDOWS_EXE:-0}" = 1 ] || bash scripts/windows-qt.sh --is-built; then
-  echo "== brevix.exe under Wine"
+  step "brevix.exe under Wine"
   bash scripts/windows.sh
 fi
 
 # The sanitizer suites run the soak test for a shorter while; the plain suite for a minute.
 export BREVIX_SOAK_SECONDS=20
+step "thread sanitizer build"
 build build/test-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVIX_SANITIZE=thread -DBREVIX_BENCH=OFF
 run_suite build/test-tsan
 
+step "address sanitizer build"
 build build/test-asan -DCMAKE_BUILD_TYPE=Debug -DBREVIX_SANITIZE=address -DBREVIX_BENCH=OFF
 run_suite build/test-asan
 
 # The plain build last, so the closing summary is its own.
 export BREVIX_SOAK_SECONDS=60
+step "plain build"
 build build/test-plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "== clang-tidy"
+step clang-tidy
 bash scripts/tidy.sh build/test-plain
-echo "== Debian package"
+step "Debian package"
 bash scripts/check-package.sh build/test-plain
 run_suite build/test-plain
+step done
