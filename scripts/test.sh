@@ -64,20 +64,26 @@ if [ "${BREVIX_WINDOWS_EXE:-0}" = 1 ] || bash scripts/windows-qt.sh --is-built; 
   bash scripts/windows.sh
 fi
 
+# The three builds below are most of this script's time. They keep line tables (-g1) rather
+# than full debug information: a report still names file and line, and an optimised build
+# takes about a fifth less. The thread sanitizer build is optimised at -O1, which is enough for
+# it and saves a little more; the plain build keeps -O2, where the compiler warns the most.
 # The sanitizer suites run the soak test for a shorter while; the plain suite for a minute.
 export BREVIX_SOAK_SECONDS=20
 step "thread sanitizer build"
-build build/test-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVIX_SANITIZE=thread -DBREVIX_BENCH=OFF
+build build/test-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVIX_SANITIZE=thread -DBREVIX_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 run_suite build/test-tsan
 
 step "address sanitizer build"
-build build/test-asan -DCMAKE_BUILD_TYPE=Debug -DBREVIX_SANITIZE=address -DBREVIX_BENCH=OFF
+build build/test-asan -DCMAKE_BUILD_TYPE=Debug -DBREVIX_SANITIZE=address -DBREVIX_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 run_suite build/test-asan
 
 # The plain build last, so the closing summary is its own.
 export BREVIX_SOAK_SECONDS=60
 step "plain build"
-build build/test-plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build build/test-plain -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 step clang-tidy
 bash scripts/tidy.sh build/test-plain
 step "Debian package"
