@@ -171,8 +171,16 @@ TEST_F(FramedWindow, AFittedBoardMaximisedFillsTheScreenSortedWithItsCountersAnd
     core.rows.refreshAgentRows();
     window->showMaximized();
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
-    ASSERT_TRUE(waitFor([&] { return window->frameGeometry().size() == screen; }))
-        << "maximised to the screen's available area";
+    // The X server's view of the frame, not Qt's: Qt may keep the frame margins it read
+    // between the window manager's resize and its update of the frame extents.
+    const OuterSize maximised{screen.width(), screen.height(), true};
+    OuterSize outer;
+    ASSERT_TRUE(waitFor([&] {
+        outer = outerSizeOnServer(FramedDisplay::session.display(), window->winId());
+        return outer == maximised;
+    })) << "maximised to the screen's available area: "
+        << outer.width << "x" << outer.height;
+    EXPECT_TRUE(window->isMaximized());
 
     auto* grid = window->findChild<CMsflexgrid1*>();
     auto* strip = grid->findChild<StateCountersStrip*>();

@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kStartWaitMs = 10000;
+// An upper bound only: on a machine busy with other builds and tests, starting takes seconds.
+constexpr int kStartWaitMs = 30000;
 
 bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
