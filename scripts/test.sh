@@ -66,13 +66,12 @@ fi
 
 # The three builds below are most of this script's time. They keep line tables (-g1) rather
 # than full debug information: a report still names file and line, and an optimised build
-# takes about a fifth less. The thread sanitizer build is optimised at -O1, which is enough for
-# it and saves a little more; the plain build keeps -O2, where the compiler warns the most.
+# takes about a fifth less.
 # The sanitizer suites run the soak test for a shorter while; the plain suite for a minute.
 export BREVIX_SOAK_SECONDS=20
 step "thread sanitizer build"
 build build/test-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVIX_SANITIZE=thread -DBREVIX_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 run_suite build/test-tsan
 
 step "address sanitizer build"

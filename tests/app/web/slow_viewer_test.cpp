@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <string>
 
@@ -61,27 +62,30 @@ TEST(SlowViewer, AViewerThatNeverReadsIsHeldToItsBoundAndTheOthersStayLive) {
     LiveViewer live(rig.url("/live"));
     ASSERT_TRUE(runUntil([&] { return rig.server->viewers().count() == 2; }));
 
+    // Churn for three seconds at least, and on a slow machine until as much was done as a fast
+    // one does in them: several dozen messages of some 60 kB made for the stalled viewer, far
+    // more than its bound, and ten sent to the live one.
+    QElapsedTimer churning;
+    churning.start();
     qint64 mostHeld = 0;
     std::size_t largestMessage = 0;
     int round = 1;
-    runUntil(
+    const bool churnedEnough = runUntil(
         [&] {
             churn(rig.web, round++);
             mostHeld = std::max(mostHeld, rig.server->viewers().heldBytes());
             for (const std::string& message : live.messages)
                 largestMessage = std::max(largestMessage, message.size());
-            return false;
+            return churning.elapsed() >= 3000 && round > 30 && live.messages.size() >= 10;
         },
-        3000);
+        30000);
+    EXPECT_TRUE(churnedEnough) << round << " rounds, " << live.messages.size() << " messages";
 
-    // A message is some 60 kB: several dozen were made for the stalled viewer in these
-    // seconds, far more than its bound; what it holds stays within the queue's bound, the
-    // socket's share and one message.
+    // What the stalled viewer holds stays within the queue's bound, the socket's share and one
+    // message.
     EXPECT_GT(largestMessage, 40000u);
-    EXPECT_GT(round, 30);
     EXPECT_LE(mostHeld, static_cast<qint64>(timing.queueBytes) + WallboardViewers::kSocketLowWater +
                             2 * static_cast<qint64>(largestMessage));
-    EXPECT_GE(live.messages.size(), 10u);
     EXPECT_FALSE(live.closed);
 }
 
