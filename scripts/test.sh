@@ -67,11 +67,12 @@ fi
 # The three builds below are most of this script's time. They keep line tables (-g1) rather
 # than full debug information: a report still names file and line, and an optimised build
 # takes about a fifth less.
+optimised_flags="-O2 -g1 -DNDEBUG"
 # The sanitizer suites run the soak test for a shorter while; the plain suite for a minute.
 export BREVIX_SOAK_SECONDS=20
 step "thread sanitizer build"
 build build/test-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVIX_SANITIZE=thread -DBREVIX_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimised_flags"
 run_suite build/test-tsan
 
 step "address sanitizer build"
@@ -82,7 +83,7 @@ run_suite build/test-asan
 # The plain build last, so the closing summary is its own.
 export BREVIX_SOAK_SECONDS=60
 step "plain build"
-build build/test-plain -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+build build/test-plain -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimised_flags"
 step clang-tidy
 bash scripts/tidy.sh build/test-plain
 step "Debian package"
