@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --demo
 
 build=$root/build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBREVIX_TESTS=OFF \
@@ -75,7 +75,9 @@ wm_pid=$!
 board_pid=$!
 window=""
 for _ in $(seq 50); do
-  window=$(DISPLAY="$display" xwininfo -root -tree | awk '/Brevix v1\.0\.0\.1/ {print $1; exit}')
+  # awk reads to the end: a reader that quits early would end xwininfo with SIGPIPE, and
+  # under pipefail that would end this script.
+  window=$(DISPLAY="$display" xwininfo -root -tree | awk '/Brevix v1\.0\.0\.1/ && !id {id = $1} END {print id}')
   [ -n "$window" ] && break
   sleep 0.1
 done

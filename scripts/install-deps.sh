@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian 12 packages Brevix needs to build, test, package and run its demo.
+# Installs the Debian 12 packages Brevix needs.
+#   install-deps.sh          everything: build, tests, fuzzers, Windows core under Wine,
+#                            browser and screen-reader checks, package
+#   install-deps.sh --demo   only what the demo needs: the build and a private X display
 # Skips apt entirely when everything is already there.
 set -euo pipefail
 
-packages=(
+demo_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins
+  xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-wine openbox wmctrl
+)
+test_packages=(
   libgtest-dev googletest
-  clang clang-format libclang-rt-14-dev git
-  xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-wine
-  locales qt6-qpa-plugins openbox wmctrl
-  qt6-svg-dev clang-tidy
-  qt6-httpserver-dev qt6-websockets-dev chromium
+  clang clang-format libclang-rt-14-dev clang-tidy git locales
+  chromium python3 at-spi2-core dbus-x11 python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils appstream man-db groff-base file libxml2-utils dpkg-dev lintian
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64
 )
 
+packages=("${demo_packages[@]}")
+[ "${1:-}" = --demo ] || packages+=("${test_packages[@]}")
+
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  # The status is read whole; a reader that stopped early could fail the pipe.
+  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
 done
 
 if ((${#missing[@]})); then

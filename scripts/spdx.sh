@@ -29,14 +29,14 @@ comment_for() {
 missing=0
 while IFS= read -r file; do
   # The line counts within the first five lines, where a licence header belongs.
-  head -n 5 "$file" | grep -q "$licence" && continue
+  sed -n 1,5p "$file" | grep -c "$licence" >/dev/null && continue
   missing=$((missing + 1))
   if ((check_only)); then
     echo "no SPDX line: $file" >&2
     continue
   fi
   line=$(comment_for "$file")
-  if head -n 1 "$file" | grep -q '^#!'; then
+  if [[ $(sed -n 1p "$file") == '#!'* ]]; then
     sed -i "1a $line" "$file"
   else
     sed -i "1i $line" "$file"

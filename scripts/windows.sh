@@ -67,8 +67,10 @@ echo "== the live board under Wine"
 board_window() {
   for _ in $(seq 1500); do
     local window
-    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Brevix v1\.0\.0\.1/ {print $1; exit}')
-    if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q "IsViewable"; then
+    # Both readers take the whole output: one that quits early would end xwininfo with
+    # SIGPIPE, which pipefail turns into a failure.
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Brevix v1\.0\.0\.1/ && !id {id = $1} END {print id}')
+    if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -c "IsViewable" >/dev/null; then
       echo "$window"
       return
     fi
