@@ -7,16 +7,21 @@
 # refuses new ones for a few seconds), and the board rides it out. The simulator stops when
 # the board is closed. Without a display the same runs maximised on a 1920x1080 Xvfb screen
 # under openbox for a few seconds, one restart included, and leaves a screenshot of the board
-# live again.
+# live again (scripts/check-live-picture.sh checks that it shows the live board).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh --demo
 
-build=$root/build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBREVIX_TESTS=OFF \
-  -DBREVIX_BENCH=OFF >/dev/null
+# BREVIX_DEMO_BUILD names a build folder configured already (the test script passes its own),
+# which is then only brought up to date.
+build=${BREVIX_DEMO_BUILD:-$root/build/release}
+if [ -z "${BREVIX_DEMO_BUILD:-}" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBREVIX_TESTS=OFF \
+    -DBREVIX_BENCH=OFF >/dev/null
+fi
 cmake --build "$build" -j"$(nproc)" --target brevix tavrel-sim
+build=$(cd "$build" && pwd) # the board runs in its own folder
 
 work=$root/build/demo
 mkdir -p "$work"
@@ -81,11 +86,23 @@ for _ in $(seq 50); do
   [ -n "$window" ] && break
   sleep 0.1
 done
-[ -n "$window" ] && DISPLAY="$display" wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+if [ -z "$window" ]; then
+  echo "brevix showed no window; its output:" >&2
+  cat "$work/brevix.log" >&2
+  exit 1
+fi
+DISPLAY="$display" wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 seconds=${BREVIX_DEMO_SECONDS:-14}
 sleep "$seconds"
+kill -0 "$board_pid" 2>/dev/null || { echo "brevix ended early:" >&2; cat "$work/brevix.log" >&2; exit 1; }
 picture=$work/board-live.png
-DISPLAY="$display" import -window root "$picture"
+# The picture is taken again, a second apart, while it catches the board in a restart.
+for try in $(seq 10); do
+  DISPLAY="$display" import -window root "$picture"
+  bash "$root/scripts/check-live-picture.sh" "$picture" 2>"$work/picture-check.err" && break
+  [ "$try" = 10 ] && { cat "$work/picture-check.err" >&2; exit 1; }
+  sleep 1
+done
 restarts=$(grep -c "closed for a restart" "$work/tavrel-sim.err" || true)
-echo "brevix ran maximised under Xvfb for $seconds s against tavrel-sim, which restarted" \
-  "$restarts time(s); the board: $picture"
+echo "brevix ran maximised under Xvfb for $((seconds + try - 1)) s against tavrel-sim, which" \
+  "restarted $restarts time(s); the board: $picture"

@@ -56,6 +56,11 @@ void LinkState::reconnecting(int32_t secondsLeft, int32_t attempt) {
     enter(Phase::Reconnecting);
 }
 
+void LinkState::awaitingReply(int32_t seconds) {
+    std::snprintf(text_, sizeof text_, "CONNECTED, no reply for %d s", seconds);
+    enter(Phase::Connected);
+}
+
 void LinkState::describeLastMessage(char* out, std::size_t size) const {
     if (lastTextSeconds_ == 0) {
         std::snprintf(out, size, "No message received yet");

@@ -16,7 +16,8 @@ class LinkStateView {
 };
 
 // The state of the link in the words the supervisor reads: "NOT CONNECTED", "CONNECTED",
-// "LIVE", "REFUSED", "DISCONNECTED since hh:mm:ss" or "RECONNECTING in 8 s (attempt 4)".
+// "LIVE", "REFUSED", "DISCONNECTED since hh:mm:ss", "RECONNECTING in 8 s (attempt 4)" or,
+// with -reconnect, "CONNECTED, no reply for 12 s".
 class LinkState final : public LinkObserver {
   public:
     static constexpr std::size_t kTextSize = 48;
@@ -34,6 +35,8 @@ class LinkState final : public LinkObserver {
     void programEnding() override {}
     // A reconnection is due in `secondsLeft`; `attempt` counts from 1 since the link was lost.
     void reconnecting(int32_t secondsLeft, int32_t attempt);
+    // Connected, and the registration has had no reply for `seconds`.
+    void awaitingReply(int32_t seconds);
 
     const char* text() const { return text_; }
     bool stale() const { return started_ && phase_ != Phase::Live; }

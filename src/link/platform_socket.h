@@ -32,6 +32,12 @@ void closeSocketHandle(SocketHandle socket);
 // closing it does (Windows Sockets), so the caller knows not to close it again.
 SocketHandle interruptSocketUsers(SocketHandle socket);
 bool setSocketBlocking(SocketHandle socket, bool blocking);
+// TCP keep-alive probes after kKeepAliveIdleSeconds of silence, every kKeepAliveIntervalSeconds,
+// kKeepAliveProbes times: a peer that vanished without closing is noticed in about a minute.
+inline constexpr int kKeepAliveIdleSeconds = 30;
+inline constexpr int kKeepAliveIntervalSeconds = 10;
+inline constexpr int kKeepAliveProbes = 3;
+bool enableKeepAlive(SocketHandle socket);
 
 // The error of the last failed socket call on this thread.
 int32_t lastSocketError();

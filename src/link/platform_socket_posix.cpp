@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 
 #include <cerrno>
@@ -62,6 +63,15 @@ bool setSocketBlocking(SocketHandle socket, bool blocking) {
     if (flags < 0) return false;
     flags = blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK);
     return fcntl(socket, F_SETFL, flags) == 0;
+}
+
+bool enableKeepAlive(SocketHandle socket) {
+    const int on = 1, idle = kKeepAliveIdleSeconds, interval = kKeepAliveIntervalSeconds,
+              probes = kKeepAliveProbes;
+    return setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, (&on), sizeof on) == 0 &&
+           setsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, (&idle), sizeof idle) == 0 &&
+           setsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, (&interval), sizeof interval) == 0 &&
+           setsockopt(socket, IPPROTO_TCP, TCP_KEEPCNT, (&probes), sizeof probes) == 0;
 }
 
 int32_t lastSocketError() {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <mstcpip.h>
+
 #include <cstdio>
 
 #include "link/platform_socket.h"
@@ -60,6 +62,18 @@ SocketHandle interruptSocketUsers(SocketHandle socket) {
 bool setSocketBlocking(SocketHandle socket, bool blocking) {
     u_long nonBlocking = blocking ? 0 : 1;
     return ioctlsocket(socket, FIONBIO, &nonBlocking) == 0;
+}
+
+// Windows sets the probes' timing per socket with an ioctl (in milliseconds); the count of
+// probes is the system's own (ten).
+bool enableKeepAlive(SocketHandle socket) {
+    tcp_keepalive values{};
+    values.onoff = 1;
+    values.keepalivetime = kKeepAliveIdleSeconds * 1000;
+    values.keepaliveinterval = kKeepAliveIntervalSeconds * 1000;
+    DWORD returned = 0;
+    return WSAIoctl(socket, SIO_KEEPALIVE_VALS, &values, sizeof values, nullptr, 0, &returned,
+                    nullptr, nullptr) == 0;
 }
 
 int32_t lastSocketError() {

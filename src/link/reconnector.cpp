@@ -8,6 +8,7 @@
 
 namespace {
 constexpr int32_t kCountdownStepMs = 1000;
+constexpr char kNoReply[] = "No reply to the registration within 30 s";
 }  // namespace
 
 double randomJitterFraction() {
@@ -24,12 +25,15 @@ Reconnector::Reconnector(ReconnectTarget& link, OneShotTimer& timer, LinkState& 
 void Reconnector::linkStarted() {
     if (phase_ == Phase::Off || phase_ == Phase::Live) phase_ = Phase::Live;
     if (phase_ == Phase::Connecting) phase_ = Phase::AwaitingReply;
+    if (phase_ == Phase::Live || phase_ == Phase::AwaitingReply) awaitReply();
 }
 
 void Reconnector::registrationAccepted() {
     if (phase_ == Phase::Ended || phase_ == Phase::Off) return;
     phase_ = Phase::Live;
     attempt_ = 0;
+    if (awaitingReply_) timer_.stop();
+    awaitingReply_ = false;
 }
 
 // The reader's further reports of the same loss, and those handled while an attempt
@@ -40,10 +44,15 @@ void Reconnector::linkLost() {
 
 void Reconnector::programEnding() {
     phase_ = Phase::Ended;
+    awaitingReply_ = false;
     timer_.stop();
 }
 
 void Reconnector::timerFired() {
+    if (awaitingReply_) {
+        replyTick();
+        return;
+    }
     if (phase_ != Phase::Waiting) return;
     remainingMs_ -= tickMs_;
     if (remainingMs_ > 0) {
@@ -56,7 +65,27 @@ void Reconnector::timerFired() {
     if (!started) scheduleNextAttempt();
 }
 
+// A connection that takes the registration and never answers would otherwise leave the
+// board CONNECTED for ever.
+void Reconnector::awaitReply() {
+    awaitingReply_ = true;
+    waitedForReplyMs_ = 0;
+    timer_.startOnce(kCountdownStepMs);
+}
+
+void Reconnector::replyTick() {
+    waitedForReplyMs_ += kCountdownStepMs;
+    if (waitedForReplyMs_ < kReplyTimeoutMs) {
+        state_.awaitingReply(waitedForReplyMs_ / kCountdownStepMs);
+        timer_.startOnce(kCountdownStepMs);
+        return;
+    }
+    link_.abandonAttempt(kNoReply);
+    scheduleNextAttempt();
+}
+
 void Reconnector::scheduleNextAttempt() {
+    awaitingReply_ = false;
     ++attempt_;
     const int32_t doublings = std::min(attempt_ - 1, 16);
     const int32_t base = std::min(kFirstDelayMs << doublings, kLongestDelayMs);

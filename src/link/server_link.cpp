@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "link/agent_msg_target.h"
+#include "link/platform_socket.h"
 #include "link/socket_layer.h"
 #include "link/wire_protocol.h"
 #include "settings/decimal.h"
@@ -107,6 +108,12 @@ bool ServerLink::reconnect() {
     return started;
 }
 
+void ServerLink::abandonAttempt(const char* reason) {
+    messages_.setStatusLine(reason);
+    window_.stopRefreshTimer();
+    closeConnection();
+}
+
 bool ServerLink::runStart() {
     if (!readHostBox()) return false;
     if (!readNumberBox(ConnectBox::Port, kPortBoxCapacity, 1, 65535, kPortOutOfRange,
@@ -190,6 +197,14 @@ bool ServerLink::connectToServer() {
         return false;
     }
     readerArgs_.socket = std::move(connected);
+    // With -reconnect a server that vanished without closing must be noticed, so that the
+    // link starts again; without it the link behaves as it always has.
+    if (settings_.reconnect) {
+        readerArgs_.socket->withDescriptor([](SocketHandle descriptor) {
+            enableKeepAlive(descriptor);
+            return kLinkOk;
+        });
+    }
     return true;
 }
 

@@ -27,6 +27,8 @@ class FakeLink final : public ReconnectTarget {
     bool connects = true;
     int attempts = 0;
     std::function<void()> duringAttempt;  // what the window handles while it connects
+    std::vector<std::string> abandoned;   // the reasons given
+    void abandonAttempt(const char* reason) override { abandoned.emplace_back(reason); }
     bool reconnect() override {
         ++attempts;
         if (duringAttempt) duringAttempt();
@@ -147,6 +149,37 @@ TEST(Reconnector, FurtherReportsOfTheSameLossChangeNothing) {
     EXPECT_EQ(rig.reconnector.attempt(), 2);
     EXPECT_EQ(rig.waitForAttempt(), 2000);
     EXPECT_EQ(rig.reconnector.attempt(), 3);
+}
+
+// A server that takes the registration and never answers: the wait shows, and after 30 s
+// the connection is given up and tried again with the back-off; a reply in time ends the wait.
+TEST(Reconnector, NoReplyWithinThirtySecondsIsAFailedAttempt) {
+    ReconnectRig rig;
+    rig.lose();
+    EXPECT_EQ(rig.waitForAttempt(), 1000);  // connects, and no reply comes
+    EXPECT_EQ(rig.state.text(), std::string("CONNECTED"));
+    int32_t waited = 0;
+    while (rig.link.abandoned.empty() && rig.timer.armedMs > 0 && waited < 60000) {
+        waited += rig.timer.armedMs;
+        rig.timer.armedMs = 0;
+        rig.reconnector.timerFired();
+        if (waited == 12000) {
+            EXPECT_EQ(rig.state.text(), std::string("CONNECTED, no reply for 12 s"));
+        }
+    }
+    EXPECT_EQ(waited, Reconnector::kReplyTimeoutMs);
+    EXPECT_EQ(rig.link.abandoned,
+              (std::vector<std::string>{"No reply to the registration within 30 s"}));
+    EXPECT_EQ(rig.state.text(), std::string("RECONNECTING in 2 s (attempt 2)"));
+    for (int report = 0; report < 6; ++report) rig.lose();  // the closed connection's reports
+    EXPECT_EQ(rig.reconnector.attempt(), 2);
+
+    EXPECT_EQ(rig.waitForAttempt(), 2000);
+    rig.state.registrationAccepted();
+    rig.reconnector.registrationAccepted();
+    EXPECT_EQ(rig.timer.armedMs, 0);
+    EXPECT_EQ(rig.state.text(), std::string("LIVE"));
+    EXPECT_EQ(rig.link.abandoned.size(), 1u);
 }
 
 TEST(Reconnector, ExitStopsTheTimerAndNoAttemptFollows) {

@@ -11,8 +11,15 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 #include "link/loopback_connection.h"
 #include "link/name_lookup.h"
+#include "link/platform_socket.h"
 #include "link/wire_protocol.h"
 #include "support/running_under_wine.h"
 
@@ -135,6 +142,26 @@ TEST(ConnectToServer, AttemptThatNeverCompletesIsBoundedAndThree) {
     }
     EXPECT_EQ(last, 3);
 }
+
+#ifndef _WIN32
+// A vanished server is noticed by the probes: on, after 30 s idle, every 10 s, 3 times.
+TEST(KeepAlive, ProbesASilentPeerWithinAboutAMinute) {
+    SocketHandle socket = openStreamSocket();
+    ASSERT_NE(socket, kNoSocketHandle);
+    ASSERT_TRUE(enableKeepAlive(socket));
+    auto option = [socket](int level, int name) {
+        int value = 0;
+        socklen_t size = sizeof value;
+        EXPECT_EQ(getsockopt(socket, level, name, &value, &size), 0);
+        return value;
+    };
+    EXPECT_EQ(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPIDLE), kKeepAliveIdleSeconds);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPINTVL), kKeepAliveIntervalSeconds);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPCNT), kKeepAliveProbes);
+    closeSocketHandle(socket);
+}
+#endif
 
 TEST(ConnectToServer, ConnectsAndStoresTheSocket) {
     LoopbackConnection link;
