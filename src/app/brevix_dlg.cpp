@@ -137,7 +137,12 @@ void CBrevixDlg::connectCommands() {
         connect(checkBox(box), &QCheckBox::toggled, this, [this, box] { OnCheckBox(box); });
     }
     refreshTimer_.setObjectName(QStringLiteral("refreshTimer"));
-    connect(&refreshTimer_, &QTimer::timeout, this, [this] { core_.rows.refreshAgentRows(); });
+    // The queue box is read at each refresh: the one after an edit shows the new top.
+    connect(queueFilterBox_, &QLineEdit::textChanged, this, [this] { filterEdited_ = true; });
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
+        core_.rows.refreshAgentRows();
+        if (std::exchange(filterEdited_, false)) grid_->showTopOfOrder();
+    });
 }
 
 // The About entry is offered in the window's context menu, last after a separator, and on F1,
@@ -185,6 +190,7 @@ void CBrevixDlg::OnCheckBox(LayoutCheckBox box) {
         case LayoutCheckBox::HideLoggedOut:
             core_.settings.hideLoggedOut = checked;
             core_.rows.refreshAgentRows();
+            grid_->showTopOfOrder();
             break;
         case LayoutCheckBox::ShowHeldTime:
             core_.settings.showHeldTime = checked;

@@ -108,6 +108,7 @@ class CBrevixDlg final : public QDialog,
     WallboardGrid wallboardGrid_;  // between the board and the grid; -web reads it
     BoardCore core_;
     QTimer refreshTimer_;
+    bool filterEdited_ = false;  // the queue box changed since the last refresh
     WindowOuterSize outerSize_;
     HandOverBatches* handOvers_;              // owned by the window
     GridFit* gridFit_ = nullptr;              // owned by the window

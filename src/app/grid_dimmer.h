@@ -4,9 +4,12 @@
 #include <QAbstractScrollArea>
 #include <QWidget>
 
-// A veil over the grid's cells while its rows may be stale: the colours stay recognisable
-// under a light wash and a diagonal hatch, so nobody takes them for live ones.
+// A veil over the grid's cells, and the strip of state counters below them, while the rows
+// may be stale: the colours stay recognisable under a light wash and a diagonal hatch, so
+// nobody takes them for live ones.
 class GridDimmer final : public QWidget {
+    Q_OBJECT
+
   public:
     explicit GridDimmer(QAbstractScrollArea& grid);
 
@@ -16,4 +19,9 @@ class GridDimmer final : public QWidget {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void coverRowsAndFooter();
+
+    QAbstractScrollArea& grid_;
 };

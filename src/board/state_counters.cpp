@@ -8,8 +8,15 @@
 #include "board/duration_text.h"
 
 namespace {
-// Orders a row whose id the table does not hold (it cannot happen) after every agent.
+// A row whose id the table does not hold (it cannot happen) counts as another mode.
 constexpr int32_t kNotInTable = AgentTable::kCapacity;
+// The chip of titles beyond kMaxChips comes after every mode.
+constexpr int32_t kMoreOrder = kModeOther + 1;
+
+bool comesBefore(const StateCounters::Chip& a, const StateCounters::Chip& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return std::strcmp(a.title.c_str(), b.title.c_str()) < 0;
+}
 }  // namespace
 
 void StateCounters::recount() {
@@ -17,7 +24,7 @@ void StateCounters::recount() {
     shown_ = std::max(rows_.rowcount() - 1, 0);
     int32_t nextIndex = 0;
     for (int32_t row = 1; row < rows_.rowcount(); ++row) nextIndex = countRow(row, nextIndex) + 1;
-    putChipsInTableOrder();
+    putChipsInStateOrder();
     loggedOut_ = 0;
     for (int32_t index = 0; index < table_.count(); ++index) {
         if (table_.record(index).loggedout == 1) ++loggedOut_;
@@ -50,28 +57,29 @@ int32_t StateCounters::tableIndexOf(const char* id, int32_t likelyIndex) const {
 StateCounters::Chip& StateCounters::chipFor(const char* title, int32_t index) {
     for (int at = 0; at < chipCount_; ++at) {
         Chip& chip = chips_[at];
-        if (chip.title == title) {
-            chip.firstIndex = std::min(chip.firstIndex, index);
-            return chip;
-        }
+        if (chip.title == title) return chip;
     }
     if (chipCount_ == kMaxChips) {
         Chip& more = chips_[kMaxChips - 1];
         if (!(more.title == kMoreTitle)) {
             more.title.assign(kMoreTitle);
             more.colours = ColourPair{};
+            more.order = kMoreOrder;
         }
         return more;
     }
     Chip& chip = chips_[chipCount_++];
     chip = Chip{};
     chip.title.assign(title);
-    if (index != kNotInTable) chip.colours = renderer_.modeColours(table_.record(index));
-    chip.firstIndex = index;
+    chip.order = kModeOther;
+    if (index != kNotInTable) {
+        const AgentRecord& record = table_.record(index);
+        chip.colours = renderer_.modeColours(record);
+        chip.order = record.modecode;
+    }
     return chip;
 }
 
-void StateCounters::putChipsInTableOrder() {
-    std::stable_sort(chips_, chips_ + chipCount_,
-                     [](const Chip& a, const Chip& b) { return a.firstIndex < b.firstIndex; });
+void StateCounters::putChipsInStateOrder() {
+    std::sort(chips_, chips_ + chipCount_, comesBefore);
 }

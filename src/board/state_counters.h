@@ -13,8 +13,10 @@
 #include "settings/fixed_text.h"
 
 // The figures of the state counters strip: for each mode title among the agents the grid
-// shows, how many are in it and the longest time one has been, in the order the agent table
-// first holds the title; then how many agents are shown, known and logged out. The figures
+// shows, how many are in it and the longest time one has been, in the order of the state
+// numbers of the options file (READY, NOTREADY, ... ACD, LOGGEDOUT, then other titles by
+// name), so that a chip keeps its place while agents move; then how many agents are shown,
+// known and logged out. The figures
 // are read from the grid as it stands, so they always agree with what it shows.
 class StateCounters {
   public:
@@ -28,7 +30,7 @@ class StateCounters {
         int32_t count = 0;
         int64_t longestSeconds = 0;  // of the durations shown; 0 when none reads as one
         ColourPair colours{};        // the mode's own pair when -colors is on
-        int32_t firstIndex = 0;      // the lowest agent table index in the chip, for the order
+        int32_t order = 0;           // the mode's code; kMoreOrder for the shared last chip
     };
 
     StateCounters(const GridView& grid, const AgentTable& table, const RowPlacement& rows,
@@ -56,7 +58,7 @@ class StateCounters {
     int32_t countRow(int32_t row, int32_t likelyIndex);
     int32_t tableIndexOf(const char* id, int32_t likelyIndex) const;
     Chip& chipFor(const char* title, int32_t index);
-    void putChipsInTableOrder();
+    void putChipsInStateOrder();
 
     const GridView& grid_;
     const AgentTable& table_;

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QEvent>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "app/control_ids.h"
 #include "app/dialog_template.h"
 #include "app/grid/msflexgrid1.h"
+#include "app/grid/state_counters_strip.h"
 #include "app/grid_dimmer.h"
 #include "window_fixture.h"
 
@@ -84,13 +86,17 @@ TEST_F(LinkStateIndicatorTest, TooltipTellsTheTimeOfTheLastMessage) {
     EXPECT_EQ(indicator->toolTip(), "Last message 14:06:59");  // local 14:07:09, 10 s later
 }
 
-// Dimming keeps the colours recognisable: a dimmed cell is lighter, and still not grey.
-TEST_F(LinkStateIndicatorTest, DimsTheGridWhileStaleAfterAStart) {
+// Dimming keeps the colours recognisable: a dimmed cell is lighter, and still not grey. The
+// state counters below the rows are veiled with them.
+TEST_F(LinkStateIndicatorTest, DimsTheGridAndItsCountersWhileStaleAfterAStart) {
     auto window = makeWindow();
     window->show();
     auto* grid = findControl<CMsflexgrid1>(*window, kIdGrid);
-    auto* dimmer = grid->viewport()->findChild<GridDimmer*>();
+    auto* dimmer = grid->findChild<GridDimmer*>();
     ASSERT_NE(dimmer, nullptr);
+    auto* counters = grid->findChild<StateCountersStrip*>();
+    ASSERT_NE(counters, nullptr);
+    counters->setShown(true);
     grid->setRowCount(2);
     grid->setCurrentRow(1);
     grid->setCurrentColumn(2);
@@ -99,7 +105,8 @@ TEST_F(LinkStateIndicatorTest, DimsTheGridWhileStaleAfterAStart) {
     grid->flushPendingRepaints();
     auto cellColour = [&] {
         const QRect cell = grid->visualRect(grid->model()->index(0, 2));
-        return grid->viewport()->grab().toImage().pixelColor(cell.topLeft() + QPoint(3, 3));
+        const QPoint inGrid = grid->viewport()->geometry().topLeft() + cell.topLeft();
+        return grid->grab().toImage().pixelColor(inGrid + QPoint(3, 3));
     };
     const QColor live = cellColour();
     EXPECT_FALSE(dimmer->isDimmed());
@@ -107,7 +114,9 @@ TEST_F(LinkStateIndicatorTest, DimsTheGridWhileStaleAfterAStart) {
     LinkState& state = window->core().linkState;
     state.linkStarted();
     EXPECT_TRUE(dimmer->isDimmed());
-    EXPECT_EQ(dimmer->geometry(), grid->viewport()->rect());
+    EXPECT_TRUE(dimmer->geometry().contains(grid->viewport()->geometry()));
+    EXPECT_TRUE(dimmer->geometry().contains(counters->geometry()));
+    EXPECT_FALSE(dimmer->geometry().intersects(grid->horizontalHeader()->geometry()));
     const QColor stale = cellColour();
     EXPECT_GT(stale.lightness(), live.lightness());
     EXPECT_GT(stale.red(), stale.green() + 40) << "the red is gone";

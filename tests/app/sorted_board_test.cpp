@@ -3,6 +3,7 @@
 // coming: the view stays sorted and the program still finds and updates each agent's row.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QTest>
 #include <string>
@@ -78,6 +79,44 @@ TEST_F(SortedBoard, HeaderClicksSortFourHundredRowsByDurationWhilePlacementKeeps
     // The program's own rows are still in arrival order.
     EXPECT_STREQ(grid->getCellText(1, kColumnId), "7000");
     EXPECT_STREQ(grid->getCellText(kAgents, kColumnId), "7399");
+}
+
+// After a new order or filter the view starts at its top, not where the old one was
+// scrolled to; a row the user selected stays in view instead.
+TEST_F(SortedBoard, ANewOrderOrFilterShowsItsTopUnlessARowIsSelected) {
+    auto window = makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    BoardCore& core = window->core();
+    for (int agent = 0; agent < kAgents; ++agent) {
+        clock.now = 1000 + agent;
+        const int32_t index = core.table.update_agentTbl(agentMessage(agent, 0).c_str());
+        core.rows.placeAgentRow(core.table.record(index));
+    }
+    auto* grid = findControl<CMsflexgrid1>(*window, kIdGrid);
+    auto topShownRow = [grid] { return grid->rowAt(0); };
+    auto scrollToBottom = [grid] {
+        grid->scrollToBottom();
+        ASSERT_GT(grid->rowAt(0), 100);
+    };
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint durationCaption(header->sectionViewportPosition(kColumnDuration) + 5,
+                                 header->height() / 2);
+
+    scrollToBottom();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, durationCaption);
+    EXPECT_EQ(topShownRow(), 0) << "a header click";
+    scrollToBottom();
+    grid->sortShownRows(kColumnId, Qt::DescendingOrder);
+    EXPECT_EQ(topShownRow(), 0) << "a sort from the menu or the layout";
+    scrollToBottom();
+    findControl<QCheckBox>(*window, kIdHideLoggedOut)->setChecked(true);
+    EXPECT_EQ(topShownRow(), 0) << "Hide logged-out";
+
+    grid->selectRow(300);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, durationCaption);
+    const QRect current = grid->visualRect(grid->currentIndex());
+    EXPECT_TRUE(grid->viewport()->rect().contains(current.center())) << "the selected row";
 }
 
 }  // namespace

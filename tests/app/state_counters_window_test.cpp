@@ -79,8 +79,8 @@ TEST_F(StateCountersWindowTest, ContextItemShowsTheStripUnderTheRowsWithChipsAnd
     receive(*window, "7003,Cy Dow,READY,2003,0,0,IDLE,Q1");
     grid.flushPendingRepaints();
     QTest::qWait(50);
-    EXPECT_TRUE(readerText(strip).startsWith("state counters: ACD 1 \u00B7 0:14:05, "));
-    EXPECT_TRUE(readerText(strip).contains("READY 1 \u00B7 0:00:00"))
+    EXPECT_TRUE(readerText(strip).startsWith(
+        "state counters: READY 1 \u00B7 0:00:00, ACD 1 \u00B7 0:14:05, "))
         << readerText(strip).toStdString();
 
     item->trigger();

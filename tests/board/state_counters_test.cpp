@@ -35,30 +35,32 @@ class StateCountersTest : public testing::Test {
     }
 };
 
-TEST_F(StateCountersTest, CountsTheShownRowsPerModeInTableOrderWithTheLongestTime) {
+// Chips come in the state numbers' order whatever the agents do, so none jumps.
+TEST_F(StateCountersTest, CountsTheShownRowsPerModeInStateOrderWithTheLongestTime) {
     rig.settings.hideLoggedOut = 1;
     receiveAt(1000, "A1", "ACD");
     receiveAt(1000, "A2", "READY");
     receiveAt(1100, "A3", "ACD");
     receiveAt(1100, "A4", "LOGGEDOUT");
     receiveAt(1200, "A5", "AUX7");
-    // A2 becomes ACD later: ACD still comes first, from A1.
     receiveAt(1300, "A2", "ACD");
     rig.clock.now = 1400;
     rig.placement.refreshAgentRows();
 
     counters.recount();
-    EXPECT_EQ(chips(), (std::vector<std::string>{"ACD 3 400", "AUX7 1 200"}));
+    EXPECT_EQ(chips(), (std::vector<std::string>{"AUX7 1 200", "ACD 3 400"}));
     EXPECT_EQ(counters.shownAgents(), 4);
     EXPECT_EQ(counters.allAgents(), 5);
     EXPECT_EQ(counters.loggedOutAgents(), 1);
     EXPECT_FALSE(counters.coloured());
 
-    // An agent moved to the end by placement still counts by its table place.
     rig.settings.hideLoggedOut = 0;
     receiveAt(1400, "A4", "READY");
+    receiveAt(1400, "A6", "ZEBRA");
+    receiveAt(1400, "A7", "ALPHA");
     counters.recount();
-    EXPECT_EQ(chips(), (std::vector<std::string>{"ACD 3 400", "READY 1 0", "AUX7 1 200"}));
+    EXPECT_EQ(chips(), (std::vector<std::string>{"READY 1 0", "AUX7 1 200", "ACD 3 400",
+                                                 "ALPHA 1 0", "ZEBRA 1 0"}));
     EXPECT_EQ(counters.loggedOutAgents(), 0);
 }
 

@@ -92,6 +92,7 @@ CMsflexgrid1::CMsflexgrid1(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         shownRows_->stepSort(column);
         showSortIndicator();
+        showTopOfOrder();
     });
     horizontalHeader()->setHighlightSections(false);
 
@@ -258,6 +259,15 @@ void CMsflexgrid1::setSortKey(int32_t column, SortedRows::SortKeyReader reader) 
 void CMsflexgrid1::sortShownRows(int column, Qt::SortOrder order) {
     shownRows_->sortBy(column, order);
     showSortIndicator();
+    showTopOfOrder();
+}
+
+void CMsflexgrid1::showTopOfOrder() {
+    if (selectionModel()->hasSelection() && currentIndex().isValid()) {
+        scrollTo(currentIndex());
+        return;
+    }
+    scrollToTop();
 }
 
 int CMsflexgrid1::shownSortColumn() const {

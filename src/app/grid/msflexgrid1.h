@@ -94,6 +94,9 @@ class CMsflexgrid1 : public QTableView, public GridView {
     // program reads and writes them keep their order.
     void setSortKey(int32_t column, SortedRows::SortKeyReader reader);
     void sortShownRows(int column, Qt::SortOrder order);
+    // After the order or the filters changed: the top of the new order in view, or the row the
+    // user has selected, if any.
+    void showTopOfOrder();
     int shownSortColumn() const;
     Qt::SortOrder shownSortOrder() const;
 

@@ -16,6 +16,8 @@ constexpr int kChipPadding = 4;
 constexpr int kChipGap = 5;
 constexpr int kStripPadding = 4;
 const QString kDot = QStringLiteral(" \u00B7 ");
+// The widest a chip's count and longest time read: 400 agents, ten hours and more.
+const QString kWidestFigures = QStringLiteral(" 000 \u00B7 00:00:00");
 }  // namespace
 
 StateCountersStrip::StateCountersStrip(CMsflexgrid1& grid, StateCounters& counters)
@@ -95,8 +97,10 @@ StateCountersStrip::ShownChip StateCountersStrip::shownChip(const StateCounters:
     char duration[16];
     formatDuration(chip.longestSeconds, duration);
     ShownChip shown;
-    shown.text = grid_.serverText().toDisplay(chip.title.c_str()) + QLatin1Char(' ') +
-                 QString::number(chip.count) + kDot + QString::fromLatin1(duration).trimmed();
+    const QString title = grid_.serverText().toDisplay(chip.title.c_str());
+    shown.text = title + QLatin1Char(' ') + QString::number(chip.count) + kDot +
+                 QString::fromLatin1(duration).trimmed();
+    shown.widest = title + kWidestFigures;
     if (counters_.coloured()) {
         shown.fore = colourOfBgr(chip.colours.fore);
         shown.back = colourOfBgr(chip.colours.back);
@@ -108,7 +112,8 @@ StateCountersStrip::ShownChip StateCountersStrip::shownChip(const StateCounters:
 }
 
 // The totals keep their place at the right end; chips that find no room before them give
-// way to an ellipsis (the tooltip and the screen reader have them all).
+// way to an ellipsis (the tooltip and the screen reader have them all). Whether a chip fits
+// is judged by its widest figures, so the same chips give way at every refresh.
 void StateCountersStrip::paintEvent(QPaintEvent*) {
     recountIfChanged();
     QPainter painter(this);
@@ -124,11 +129,13 @@ void StateCountersStrip::paintEvent(QPaintEvent*) {
     const QString ellipsis(QChar(0x2026));
     const int roomForEllipsis = metrics.horizontalAdvance(ellipsis) + kChipGap;
     int x = kStripPadding;
+    int reserved = kStripPadding;
     for (std::size_t at = 0; at < chips_.size(); ++at) {
         const ShownChip& chip = chips_[at];
         const int chipWidth = metrics.horizontalAdvance(chip.text) + 2 * kChipPadding;
+        reserved += metrics.horizontalAdvance(chip.widest) + 2 * kChipPadding + kChipGap;
         const bool last = at + 1 == chips_.size();
-        if (x + chipWidth + (last ? 0 : roomForEllipsis) > totalsLeft - kChipGap) {
+        if (reserved - kChipGap + (last ? 0 : roomForEllipsis) > totalsLeft - kChipGap) {
             painter.drawText(QRect(x, top, roomForEllipsis, chipHeight), Qt::AlignVCenter,
                              ellipsis);
             break;

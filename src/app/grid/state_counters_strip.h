@@ -41,6 +41,7 @@ class StateCountersStrip final : public QWidget {
   private:
     struct ShownChip {
         QString text;
+        QString widest;  // the title with the widest figures it may show
         QColor fore;
         QColor back;
     };

@@ -45,10 +45,7 @@ class Reconnect : public SimulatedBoardTest {
             limit);
     }
     bool gridDimmed() const {
-        return findControl<CMsflexgrid1>(*window, kIdGrid)
-            ->viewport()
-            ->findChild<GridDimmer*>()
-            ->isDimmed();
+        return findControl<CMsflexgrid1>(*window, kIdGrid)->findChild<GridDimmer*>()->isDimmed();
     }
 
     std::vector<std::string> statesSeen;
