@@ -113,10 +113,14 @@ TEST_F(SortedBoard, ANewOrderOrFilterShowsItsTopUnlessARowIsSelected) {
     findControl<QCheckBox>(*window, kIdHideLoggedOut)->setChecked(true);
     EXPECT_EQ(topShownRow(), 0) << "Hide logged-out";
 
-    grid->selectRow(300);
+    const QModelIndex chosen = grid->model()->index(300, kColumnName);
+    grid->scrollTo(chosen);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(chosen).center());
+    ASSERT_TRUE(grid->selectionModel()->hasSelection());
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, durationCaption);
     const QRect current = grid->visualRect(grid->currentIndex());
     EXPECT_TRUE(grid->viewport()->rect().contains(current.center())) << "the selected row";
+    EXPECT_GT(grid->rowAt(0), 0);
 }
 
 }  // namespace
