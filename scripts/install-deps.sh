@@ -11,6 +11,7 @@ packages=(
   clang clang-format libclang-rt-14-dev git
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-wine
   locales qt6-qpa-plugins openbox wmctrl
+  at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   qt6-svg-dev clang-tidy
   qt6-httpserver-dev qt6-websockets-dev chromium
   desktop-file-utils appstream man-db groff-base file libxml2-utils dpkg-dev lintian
