@@ -9,6 +9,7 @@ import os
 import re
 import sys
 import unittest
+import warnings
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_session import main_in_session  # noqa: E402
@@ -39,7 +40,7 @@ class ReaderTest(unittest.TestCase):
 
     def tab_to(self, name):
         """Tab from wherever the focus is until `name` has it, as a keyboard user does."""
-        from board_on_bus import press, wait_for
+        from board_on_bus import press, pump, wait_for
         wait_for(lambda: [e for e in self.log.events
                           if e[0] == "object:state-changed:focused" and e[3] == 1],
                  "the window to give a control the focus")
@@ -47,7 +48,7 @@ class ReaderTest(unittest.TestCase):
             if got_focus(self.log, name):
                 return
             press(KEY_TAB)
-            wait_for(lambda: True, "")
+            pump(0.2)
         wait_for(lambda: got_focus(self.log, name), f"Tab to reach {name}", seconds=5)
 
     def assertAnnouncedOncePerChange(self, source, now):
@@ -124,13 +125,13 @@ class FindBox(ReaderTest):
         from board_on_bus import Atspi, press, text_of, wait_for, walk
         grid = self.board.control("agent grid", "table")
         wait_for(lambda: Atspi.Table.get_n_rows(grid) >= 20, "20 agents in the grid")
-        name = Atspi.Table.get_accessible_at(grid, 5, 1).get_name()
+        agent_id = Atspi.Table.get_accessible_at(grid, 5, 0).get_name()
         press(ord("f"), control=True)
         wait_for(lambda: got_focus(self.log, "find agent"),
                  "Ctrl+F to put the focus in the find box")
         self.log.clear()
-        for letter in name:
-            press(ord(letter))
+        for digit in agent_id:
+            press(ord(digit))
         count = self.board.control("matches")
         self.assertEqual(count.get_role_name(), "status bar")
         box = self.board.control("find")
@@ -159,20 +160,22 @@ class Sorting(ReaderTest):
                     for c in range(Atspi.Table.get_n_columns(grid))]
         duration = captions.index("Duration")
         wait_for(lambda: got_focus(self.log, "Exit"), "the focus to rest on Exit after Start")
-        press(KEY_MENU)
-        press(KEY_DOWN)
-        press(KEY_DOWN)
-        press(KEY_RIGHT)
-        for _ in range(duration):
-            press(KEY_DOWN)
-        press(KEY_RETURN)
-        said = "sorted by Duration, ascending"
-        wait_for(lambda: grid.get_description() == said, "the grid to say its order")
+        for said in ("sorted by Duration, ascending", "sorted by Duration, descending"):
+            # Menu, Sort by (second entry), Duration, Enter: what a click on its header does.
+            for key in [KEY_MENU, KEY_DOWN, KEY_DOWN, KEY_RIGHT] + [KEY_DOWN] * duration:
+                press(key)
+            press(KEY_RETURN)
+            wait_for(lambda: grid.get_description() == said, f'the grid to say "{said}"')
         changes = self.log.of("object:property-change:accessible-description", "agent grid")
-        self.assertTrue(changes, "the new order is announced")
+        self.assertGreaterEqual(len(changes), 2, "each new order is announced")
 
 
 def run_tests():
+    # PyGObject's importer warns of a Python API it does not use yet; imported here once,
+    # the bindings stay quiet in the tests.
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", ImportWarning)
+        import board_on_bus  # noqa: F401
     program = unittest.main(module=__name__, argv=[sys.argv[0]] + sys.argv[1:], exit=False,
                             verbosity=2)
     return 0 if program.result.wasSuccessful() else 1
