@@ -152,10 +152,10 @@ void CBrevixDlg::addContextMenu() {
     find->setShortcut(QKeySequence::Find);
     connect(find, &QAction::triggered, this, [this] { grid_->findBar().open(); });
     addAction(find);
-    addAction((new SortMenu(*grid_, this))->menuAction());
     auto* exportCsv = new QAction(QStringLiteral("Export CSV..."), this);
     connect(exportCsv, &QAction::triggered, this, &CBrevixDlg::OnExportCsv);
     addAction(exportCsv);
+    addAction((new SortMenu(*grid_, this))->menuAction());
     addAction(gridFit_->action());
     addAction(counters_->action());
     auto* separator = new QAction(this);

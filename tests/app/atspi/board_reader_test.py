@@ -161,8 +161,8 @@ class Sorting(ReaderTest):
         duration = captions.index("Duration")
         wait_for(lambda: got_focus(self.log, "Exit"), "the focus to rest on Exit after Start")
         for said in ("sorted by Duration, ascending", "sorted by Duration, descending"):
-            # Menu, Sort by (second entry), Duration, Enter: what a click on its header does.
-            for key in [KEY_MENU, KEY_DOWN, KEY_DOWN, KEY_RIGHT] + [KEY_DOWN] * duration:
+            # Menu, Sort by (third entry), Duration, Enter: what a click on its header does.
+            for key in [KEY_MENU] + [KEY_DOWN] * 3 + [KEY_RIGHT] + [KEY_DOWN] * duration:
                 press(key)
             press(KEY_RETURN)
             wait_for(lambda: grid.get_description() == said, f'the grid to say "{said}"')
