@@ -59,6 +59,30 @@ class ReaderTest(unittest.TestCase):
         self.assertEqual(texts[-1], now, f"the last announcement of {source} is what it shows")
 
 
+class WindowTree(ReaderTest):
+    """Walked from the application down, every control has a name, and every one that shows
+    a text (boxes and statuses) gives it through the Text interface."""
+
+    BOARD = ["-fit"]
+
+    def test_every_control_is_named_and_every_text_readable(self):
+        from board_on_bus import text_of, wait_for, walk
+        self.board.control("state counters")
+        wait_for(lambda: text_of(self.board.control("link state")), "the link state")
+        unnamed, unreadable, roles = [], [], set()
+        # The table's own children are Qt's cells and headers, read in the other cases.
+        for node in walk(self.board.app, skip_roles=("table",)):
+            role = node.get_role_name()
+            roles.add(role)
+            if not node.get_name():
+                unnamed.append(role)
+            if role in ("text", "status bar") and "Text" not in node.get_interfaces():
+                unreadable.append(node.get_name())
+        self.assertEqual(unnamed, [])
+        self.assertEqual(unreadable, [])
+        self.assertTrue({"push button", "check box", "text", "status bar", "table"} <= roles)
+
+
 class StatusTexts(ReaderTest):
     """The status line and the link state: status roles with their names, their shown text
     readable, each change announced once; the status line's Tab stop lands on that text."""
