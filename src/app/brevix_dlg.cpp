@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "app/about_dlg.h"
+#include "app/accessibility/accessible_siblings.h"
 #include "app/agent_msg_event.h"
 #include "app/alarm_signals.h"
 #include "app/control_ids.h"
@@ -28,6 +29,7 @@
 #include "app/grid/find_bar.h"
 #include "app/grid/msflexgrid1.h"
 #include "app/grid/screen_area.h"
+#include "app/grid/sort_menu.h"
 #include "app/grid/state_counters_strip.h"
 #include "app/grid_fit.h"
 #include "app/hand_over_batches.h"
@@ -111,6 +113,8 @@ void CBrevixDlg::buildControls() {
                            units.toPixelsY(kGridBottomMarginUnits));
     counters_ = new StateCountersStrip(*grid_, core_.counters);
     connect(gridFit_->action(), &QAction::toggled, counters_, &StateCountersStrip::followGridFit);
+    // The table's accessible lists only its cells: screen readers find these after it.
+    listBesideForAccessibility(*grid_, {&grid_->findBar(), counters_});
 }
 
 void CBrevixDlg::bindControls() {
@@ -156,6 +160,7 @@ void CBrevixDlg::addContextMenu() {
     auto* exportCsv = new QAction(QStringLiteral("Export CSV..."), this);
     connect(exportCsv, &QAction::triggered, this, &CBrevixDlg::OnExportCsv);
     addAction(exportCsv);
+    addAction((new SortMenu(*grid_, this))->menuAction());
     addAction(gridFit_->action());
     addAction(counters_->action());
     auto* separator = new QAction(this);

@@ -3,7 +3,7 @@
 
 #include <QEvent>
 
-#include "app/status_accessibility.h"
+#include "app/accessibility/status_accessibility.h"
 
 LinkStateIndicator::LinkStateIndicator(QWidget& dialog, const DialogUnits& units,
                                        const LinkState& state, QAbstractScrollArea& grid)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/link_state_shell.h"
 
+#include "app/accessibility/status_accessibility.h"
 #include "app/dialog_units.h"
 #include "app/link_state_indicator.h"
 #include "app/reconnect_timer.h"
-#include "app/status_accessibility.h"
 
 void attachLinkState(QDialog& window, BoardCore& core, CMsflexgrid1& grid, QLineEdit& statusLine) {
     exposeAsStatus(statusLine);

@@ -9,7 +9,9 @@
 #include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>  // complete before the modal answerer uses it
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "app/dialog_template.h"
+#include "app/grid/find_bar.h"
 #include "app/grid/msflexgrid1.h"
 #include "support/line_ends.h"
 #include "window_fixture.h"
@@ -167,6 +170,32 @@ TEST_F(KeyboardAndReader, TabWalksTheTemplateOrderThroughAFilledGridAndBack) {
             QAccessible::queryAccessibleInterface(findControl(*window, id));
         EXPECT_FALSE(control->text(QAccessible::Name).isEmpty()) << id;
     }
+}
+
+// After Start the focus rests on Exit. Ctrl+F, a name and Escape leave the focus in the grid on
+// the row found, so that Ctrl+C copies it and Enter presses nothing by surprise.
+TEST_F(KeyboardAndReader, EscapeFromTheFindBoxLeavesTheFocusInTheGridOnTheRowFound) {
+    auto window = makeWindow();
+    placeAgents(window->core(),
+                {"7001,Ann Lee,READY,2001,0,0,IDLE,Q1", "7002,Bob Ray,ACD,2002,0,0,INUSE,Q1",
+                 "7003,Cy Dee,READY,2003,0,0,IDLE,Q2"});
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    findControl(*window, 2)->setFocus();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    auto* grid = findControl<CMsflexgrid1>(*window, 1012);
+    ASSERT_TRUE(grid->findBar().edit()->hasFocus());
+    QTest::keyClicks(grid->findBar().edit(), "bob");
+    QTest::keyClick(grid->findBar().edit(), Qt::Key_Escape);
+
+    EXPECT_FALSE(grid->findBar().isVisible());
+    EXPECT_EQ(focusedControl(), 1012);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Bob Ray")));
 }
 
 }  // namespace

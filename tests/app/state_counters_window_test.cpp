@@ -39,8 +39,10 @@ class StateCountersWindowTest : public WindowTest {
     }
     static QString readerText(QWidget& widget) {
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&widget);
+        const QAccessibleTextInterface* text = reader->textInterface();
+        if (text == nullptr) return {};
         return reader->text(QAccessible::Name) + QLatin1String(": ") +
-               reader->text(QAccessible::Description);
+               text->text(0, text->characterCount());
     }
 };
 

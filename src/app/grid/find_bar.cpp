@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/grid/find_bar.h"
 
-#include <QApplication>
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <algorithm>
 #include <utility>
+
+#include "app/accessibility/status_accessibility.h"
 
 namespace {
 
@@ -27,11 +29,16 @@ FindBar::FindBar(QTableView& view, std::vector<int> columns)
       count_(new QLabel(this)) {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
+    setAccessibleName(QStringLiteral("find"));
     edit_->setAccessibleName(QStringLiteral("find agent"));
     edit_->setPlaceholderText(QStringLiteral("Find agent: id, name or extension"));
     edit_->setClearButtonEnabled(true);
+    // The clear button would be read as a button without a name.
+    if (auto* clear = edit_->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
+        clear->setText(QStringLiteral("clear"));
     edit_->installEventFilter(this);
     count_->setAccessibleName(QStringLiteral("matches"));
+    exposeAsStatus(*count_);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kMarginFromEdge, kMarginFromEdge, kMarginFromEdge, kMarginFromEdge);
     layout->addWidget(edit_, 1);
@@ -41,7 +48,6 @@ FindBar::FindBar(QTableView& view, std::vector<int> columns)
 }
 
 void FindBar::open() {
-    if (!isVisible()) focusBefore_ = QApplication::focusWidget();
     placeOverView();
     show();
     raise();
@@ -57,12 +63,12 @@ void FindBar::findPrevious() {
     goTo(-1);
 }
 
+// The grid takes the focus before the box hides: hiding the box while it has the focus would
+// pass the focus on to the next control of the window (Exit). The found row stays current,
+// ready to copy.
 void FindBar::close() {
+    view_.setFocus(Qt::OtherFocusReason);
     hide();
-    if (focusBefore_ != nullptr)
-        focusBefore_->setFocus();
-    else
-        view_.setFocus();
 }
 
 QString FindBar::countText() const {
@@ -110,7 +116,7 @@ std::vector<int> FindBar::matchingRows() const {
 void FindBar::goTo(int step) {
     const std::vector<int> rows = matchingRows();
     if (rows.empty()) {
-        count_->setText(edit_->text().isEmpty() ? QString() : QStringLiteral("no match"));
+        showCount(edit_->text().isEmpty() ? QString() : QStringLiteral("no match"));
         view_.clearSelection();
         return;
     }
@@ -128,7 +134,12 @@ void FindBar::goTo(int step) {
     view_.selectionModel()->setCurrentIndex(
         target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view_.scrollTo(target);
-    count_->setText(QStringLiteral("%1 of %2").arg(at + 1).arg(rows.size()));
+    showCount(QStringLiteral("%1 of %2").arg(at + 1).arg(rows.size()));
+}
+
+void FindBar::showCount(const QString& count) {
+    count_->setText(count);
+    announceStatus(*count_);
 }
 
 // At the top right of the rows, below the header, where it hides the least.

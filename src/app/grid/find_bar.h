@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QFrame>
-#include <QPointer>
 #include <utility>
 #include <vector>
 
@@ -13,7 +12,8 @@ class QTableView;
 // The find box over the grid (Ctrl+F): typing selects and scrolls to the first row shown
 // whose text in one of the searched columns contains what was typed, capitals or not.
 // Enter or F3 go to the next match, Shift+F3 to the one before; Escape closes the box and
-// gives the focus back. The box counts the matches.
+// gives the focus to the grid, on the row found. The box counts the matches, and a screen
+// reader is told the count ("matches", a status) as it changes.
 class FindBar final : public QFrame {
   public:
     FindBar(QTableView& view, std::vector<int> columns);
@@ -34,10 +34,10 @@ class FindBar final : public QFrame {
     std::vector<int> matchingRows() const;
     void goTo(int step);
     void placeOverView();
+    void showCount(const QString& count);
 
     QTableView& view_;
     std::vector<int> columns_;
     QLineEdit* edit_;
     QLabel* count_;
-    QPointer<QWidget> focusBefore_;
 };

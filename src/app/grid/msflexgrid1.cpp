@@ -89,11 +89,7 @@ CMsflexgrid1::CMsflexgrid1(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             &CMsflexgrid1::resizeColumnToContents);
     horizontalHeader()->setSectionsClickable(true);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        shownRows_->stepSort(column);
-        showSortIndicator();
-        showTopOfOrder();
-    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CMsflexgrid1::stepShownSort);
     horizontalHeader()->setHighlightSections(false);
 
     // Rows can be selected, to copy or look at; the selection leaves the state colours be.
@@ -191,6 +187,15 @@ void CMsflexgrid1::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+// The table tells screen readers that their focus follows the current cell. While the keys go
+// elsewhere (the find box moving the current row), that would take them away from the box.
+void CMsflexgrid1::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (hasFocus())
+        QTableView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 // Taking the focus, or the program moving the current row, selects nothing: a selection is
 // the user's own doing.
 QItemSelectionModel::SelectionFlags CMsflexgrid1::selectionCommand(const QModelIndex& index,
@@ -270,6 +275,12 @@ void CMsflexgrid1::showTopOfOrder() {
     scrollToTop();
 }
 
+void CMsflexgrid1::stepShownSort(int column) {
+    shownRows_->stepSort(column);
+    showSortIndicator();
+    showTopOfOrder();
+}
+
 int CMsflexgrid1::shownSortColumn() const {
     return shownRows_->sortedColumn();
 }
@@ -283,6 +294,7 @@ void CMsflexgrid1::showSortIndicator() {
     horizontalHeader()->setSortIndicatorShown(column != SortedRows::kUnsorted);
     if (column != SortedRows::kUnsorted)
         horizontalHeader()->setSortIndicator(column, shownRows_->sortOrder());
+    emit shownSortChanged();
 }
 
 void CMsflexgrid1::holdPaintingWhileSuspended() {

@@ -97,6 +97,8 @@ class CMsflexgrid1 : public QTableView, public GridView {
     // After the order or the filters changed: the top of the new order in view, or the row the
     // user has selected, if any.
     void showTopOfOrder();
+    // What a click on the column's header does; the sort menu does it from the keyboard.
+    void stepShownSort(int column);
     int shownSortColumn() const;
     Qt::SortOrder shownSortOrder() const;
 
@@ -108,6 +110,8 @@ class CMsflexgrid1 : public QTableView, public GridView {
     // What the grid shows changed: at most once a frame under a stream of changes, and when
     // rows go.
     void shownRowsChanged();
+    // The order of the rows shown changed: another column, another direction, or unsorted.
+    void shownSortChanged();
 
   protected:
     // Changed cells reach the screen through the repaint pacer, at most once a frame.
@@ -116,6 +120,7 @@ class CMsflexgrid1 : public QTableView, public GridView {
     // A cell whose text is cut short shows the whole text as its tooltip.
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,

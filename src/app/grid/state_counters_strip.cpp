@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/grid/state_counters_strip.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
 
+#include "app/accessibility/status_accessibility.h"
 #include "app/grid/bgr_colour.h"
 #include "app/grid/msflexgrid1.h"
 #include "board/duration_text.h"
@@ -26,6 +26,7 @@ StateCountersStrip::StateCountersStrip(CMsflexgrid1& grid, StateCounters& counte
       counters_(counters),
       action_(new QAction(QStringLiteral("State counters"), this)) {
     setAccessibleName(QStringLiteral("state counters"));
+    exposeAsStatus(*this);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
     action_->setCheckable(true);
@@ -85,12 +86,9 @@ void StateCountersStrip::recountIfChanged() {
                   .arg(counters_.loggedOutAgents());
     if (counters_.agentsInAlarm() >= 0)
         totals_ += QStringLiteral(", in alarm %1").arg(counters_.agentsInAlarm());
-    const QString description = joinedText();
-    if (description == accessibleDescription()) return;
-    setAccessibleDescription(description);
-    setToolTip(description);
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    const QString shown = joinedText();
+    setToolTip(shown);
+    setStatusText(*this, shown);
 }
 
 StateCountersStrip::ShownChip StateCountersStrip::shownChip(const StateCounters::Chip& chip) const {

@@ -14,8 +14,8 @@ class QAction;
 // The one-line strip under the grid with the state counters: a chip for each mode title
 // shown ("ACD 23 · 0:14:05"), in the mode's colours when -colors is on, then the totals.
 // It counts afresh when it is painted after the grid changed, so a stream of messages costs
-// one count a frame and no timer of its own. A screen reader reads the same text as its
-// description.
+// one count a frame and no timer of its own. A screen reader reads the same text as the
+// strip's text, a status whose changes it is told of.
 class StateCountersStrip final : public QWidget {
     Q_OBJECT
 
