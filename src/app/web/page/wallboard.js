@@ -135,7 +135,8 @@
   // The bar takes three lines (the link state and totals, then two for the chips); the rows
   // share the rest, with a header 0.6 of a row. Letters are 0.88 of a row; the gaps between
   // cells grow with them, so that columns stay apart on any screen. The cap height of the
-  // rows' letters is left on the body for whoever checks that the page is readable from afar.
+  // rows' letters is left on the body for whoever checks that the page is readable from afar,
+  // with the size it was fitted to.
   function fitToScreen() {
     const line = Math.round(window.innerHeight * 0.028);
     const bar = 3 * line;
@@ -156,6 +157,7 @@
     const context = document.createElement("canvas").getContext("2d");
     context.font = style.fontSize + " " + style.fontFamily;
     document.body.dataset.capHeight = context.measureText("H").actualBoundingBoxAscent.toFixed(1);
+    document.body.dataset.fitTo = window.innerWidth + "x" + window.innerHeight;
     table.remove();
     forgetWidths();
   }

@@ -50,13 +50,16 @@
     return note ? note + ": " + text : text;
   }
 
-  function chipElement(text, fore, back) {
+  // The chip's state number and count ride along for whoever checks the strip.
+  function chipElement(text, chip) {
     const element = document.createElement("span");
     element.className = "chip";
     element.textContent = text;
-    if (fore) {
-      element.style.color = fore;
-      element.style.backgroundColor = back;
+    element.dataset.state = String(chip.state);
+    element.dataset.count = String(chip.count);
+    if (chip.fore) {
+      element.style.color = chip.fore;
+      element.style.backgroundColor = chip.back;
     }
     return element;
   }
@@ -66,14 +69,14 @@
   // them in its tooltip.
   function renderChips(strip, chips) {
     const shown = chips.map((chip) => chipElement(chip.title + " " + chip.count + " \u00b7 " +
-        durationText(chip.longest, false).trim(), chip.fore, chip.back));
+        durationText(chip.longest, false).trim(), chip));
     strip.replaceChildren(...shown);
     const hidden = [];
     while (strip.scrollHeight > strip.clientHeight + 1 && shown.length > 0) {
       shown.pop().remove();
       hidden.unshift(chips[shown.length]);
       const agents = hidden.reduce((sum, chip) => sum + chip.count, 0);
-      const more = chipElement("+" + hidden.length + " more: " + agents);
+      const more = chipElement("+" + hidden.length + " more: " + agents, { state: 0, count: agents });
       more.classList.add("more");
       more.title = hidden.map((chip) => chip.title + " " + chip.count).join(", ");
       strip.querySelector(".more")?.remove();

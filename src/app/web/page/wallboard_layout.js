@@ -102,19 +102,30 @@ window.Wallboard = window.Wallboard || {};
     return { natural, queuesLeast };
   }
 
-  // The columns' widths in a block of `width` pixels whose columns are `spacing` apart, or
-  // null where the whole texts and the least of the others do not fit. What is left goes to
-  // the name, then the mode, then the queues, and the rest to every column alike.
-  function fitColumns(rows, now, abbreviate, width, metrics) {
+  const GIVING = [COLUMN.name, COLUMN.mode, COLUMN.queues];
+
+  // The columns' natural widths, and the least the name, the mode and the queues keep.
+  function columnNeeds(rows, now, abbreviate, metrics) {
     const { natural, queuesLeast } = naturalWidths(rows, now, abbreviate, metrics);
-    const widths = natural.slice();
-    widths[COLUMN.name] = Math.min(natural[COLUMN.name], Math.ceil(NAME_LEAST_EM * metrics.em));
-    widths[COLUMN.mode] = Math.min(natural[COLUMN.mode], Math.ceil(MODE_LEAST_EM * metrics.em));
-    widths[COLUMN.queues] = Math.min(natural[COLUMN.queues], queuesLeast);
-    const available = width - (widths.length + 1) * metrics.spacing;
-    let spare = available - widths.reduce((sum, each) => sum + each, 0);
+    const least = natural.slice();
+    least[COLUMN.name] = Math.min(natural[COLUMN.name], Math.ceil(NAME_LEAST_EM * metrics.em));
+    least[COLUMN.mode] = Math.min(natural[COLUMN.mode], Math.ceil(MODE_LEAST_EM * metrics.em));
+    least[COLUMN.queues] = Math.min(natural[COLUMN.queues], queuesLeast);
+    return { natural, least };
+  }
+
+  function sum(widths) {
+    return widths.reduce((total, width) => total + width, 0);
+  }
+
+  // The columns' widths in a block of `available` pixels (its spacing taken off), or null
+  // where the whole texts and the least of the others do not fit. What is left goes to the
+  // name, then the mode, then the queues, and the rest to every column alike.
+  function fitColumns({ natural, least }, available) {
+    const widths = least.slice();
+    let spare = available - sum(widths);
     if (spare < 0) return null;
-    for (const column of [COLUMN.name, COLUMN.mode, COLUMN.queues]) {
+    for (const column of GIVING) {
       const given = Math.min(spare, natural[column] - widths[column]);
       widths[column] += given;
       spare -= given;
@@ -123,40 +134,53 @@ window.Wallboard = window.Wallboard || {};
       each + Math.floor(spare / widths.length) + (column < spare % widths.length ? 1 : 0));
   }
 
-  // Past every plan (texts far longer than a board's), the widest columns but the name are
-  // cut to one level, so that the short ones stay whole while a rare long text is cut.
-  function levelWidest(widths, available) {
-    let excess = widths.reduce((sum, width) => sum + width, 0) - available;
-    const others = widths.filter((_, column) => column !== COLUMN.name);
-    let level = Math.max(...others);
-    while (excess > 0 && level > 0) {
-      const above = others.filter((width) => width >= level).length;
-      const next = Math.max(0, ...others.filter((width) => width < level));
-      const step = Math.min(level - next, Math.ceil(excess / above));
-      level -= step;
-      excess -= step * above;
+  // A screen too narrow for every plan: the name, the mode and the queues share what the
+  // whole texts leave in proportion to their least, while that gives each an em or more;
+  // past that (texts far longer than a board's) the widest columns but the name are cut to
+  // one level, so that the short ones stay whole while a rare long text is cut.
+  function squeezeColumns({ natural, least }, available, em) {
+    const widths = natural.slice();
+    const rest = available - sum(natural.filter((_, column) => !GIVING.includes(column)));
+    if (rest >= GIVING.length * em) {
+      const shares = sum(GIVING.map((column) => least[column]));
+      for (const column of GIVING) widths[column] = Math.floor((rest * least[column]) / shares);
+    } else {
+      let excess = sum(widths) - available;
+      const others = widths.filter((_, column) => column !== COLUMN.name);
+      let level = Math.max(...others);
+      while (excess > 0 && level > 0) {
+        const above = others.filter((width) => width >= level).length;
+        const next = Math.max(0, ...others.filter((width) => width < level));
+        const step = Math.min(level - next, Math.ceil(excess / above));
+        level -= step;
+        excess -= step * above;
+      }
+      for (let column = 0; column < widths.length; ++column) {
+        if (column !== COLUMN.name) widths[column] = Math.min(widths[column], level);
+      }
     }
-    return widths.map((width, column) => column === COLUMN.name ? width : Math.min(width, level));
+    widths[COLUMN.name] = 0;
+    widths[COLUMN.name] = available - sum(widths);
+    return widths;
   }
 
   // How the rows are shown: the number of blocks side by side, whether extension states are
-  // abbreviated, the columns' widths and the width of a block. Two blocks with the states as the server names
-  // them where they fit, then two with the abbreviations, then one across the screen.
-  // `metrics`: em (the rows' font size), padding (a cell's, both sides), spacing (between
-  // cells), blockGap (between blocks), all in pixels; alarms: whether alarm limits are set.
+  // abbreviated, the columns' widths and the width of a block. Two blocks with the states as
+  // the server names them where they fit, then two with the abbreviations, then one across
+  // the screen. `metrics`: em (the rows' font size), padding (a cell's, both sides), spacing
+  // (between cells), blockGap (between blocks), all in pixels; alarms: whether alarm limits
+  // are set.
   function plan(rows, now, areaWidth, metrics) {
+    const spacing = 8 * metrics.spacing; // seven columns, a spacing either side of each
     for (const blocks of [2, 1]) {
       const width = Math.floor((areaWidth - metrics.blockGap * (blocks - 1)) / blocks);
       for (const abbreviate of [false, true]) {
-        const widths = fitColumns(rows, now, abbreviate, width, metrics);
+        const widths = fitColumns(columnNeeds(rows, now, abbreviate, metrics), width - spacing);
         if (widths) return { blocks, abbreviate, widths, width };
       }
     }
-    const { natural } = naturalWidths(rows, now, true, metrics);
-    const available = areaWidth - (natural.length + 1) * metrics.spacing;
-    const widths = levelWidest(natural, available);
-    widths[COLUMN.name] = 0;
-    widths[COLUMN.name] = available - widths.reduce((sum, width) => sum + width, 0);
+    const needs = columnNeeds(rows, now, true, metrics);
+    const widths = squeezeColumns(needs, areaWidth - spacing, metrics.em);
     return { blocks: 1, abbreviate: true, widths, width: areaWidth };
   }
 
