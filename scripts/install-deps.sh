@@ -12,7 +12,7 @@ packages=(
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-wine
   locales qt6-qpa-plugins openbox wmctrl
   qt6-svg-dev clang-tidy
-  qt6-httpserver-dev qt6-websockets-dev chromium
+  qt6-httpserver-dev qt6-websockets-dev chromium fonts-urw-base35 curl
   desktop-file-utils appstream man-db groff-base file libxml2-utils dpkg-dev lintian
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64
 )

@@ -11,7 +11,7 @@ window.Wallboard = window.Wallboard || {};
 (() => {
   const COLUMN = { id: 0, name: 1, mode: 2, duration: 3, extension: 4, state: 5, queues: 6 };
   // Where they have to give way, the name keeps at least about eleven letters (a first name
-  // and the start of the last), the mode four or a whole READY (its colour tells the rest)
+  // and the start of the last), the mode three or four, a whole READY (its colour tells the rest)
   // and the queues their first queue.
   const NAME_LEAST_EM = 5;
   const MODE_LEAST_EM = 3.2;
