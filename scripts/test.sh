@@ -14,8 +14,8 @@ fuzz_seconds=${BREVIX_FUZZ_SECONDS:-20}
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# die_after_fork=0: a child that a threaded test starts (the wallboard's browser tests start
-# Chromium and the simulator) may start a thread between its fork and its exec, which
+# die_after_fork=0: a child that a threaded test starts (the end-to-end tests start the
+# simulator) may start a thread between its fork and its exec, which
 # ThreadSanitizer otherwise stops as a case it cannot follow.
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:die_after_fork=0}
 
@@ -31,9 +31,13 @@ build() {
   cmake --build "$dir" -j"$jobs"
 }
 
+# run_suite <build dir> [ctest options]: the sanitizer builds leave out the tests labelled
+# "browser" (Chromium driven from a test), which the plain build runs.
 run_suite() {
-  step "tests: $1"
-  ctest --test-dir "$1" -j"$jobs" --output-on-failure --timeout 300
+  local dir=$1
+  shift
+  step "tests: $dir"
+  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 300 "$@"
 }
 
 step formatting
@@ -73,12 +77,12 @@ export BREVIX_SOAK_SECONDS=20
 step "thread sanitizer build"
 build build/test-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVIX_SANITIZE=thread -DBREVIX_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimised_flags"
-run_suite build/test-tsan
+run_suite build/test-tsan -LE browser
 
 step "address sanitizer build"
 build build/test-asan -DCMAKE_BUILD_TYPE=Debug -DBREVIX_SANITIZE=address -DBREVIX_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG="-g1"
-run_suite build/test-asan
+run_suite build/test-asan -LE browser
 
 # The plain build last, so the closing summary is its own.
 export BREVIX_SOAK_SECONDS=60
