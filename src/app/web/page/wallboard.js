@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The wallboard page: a snapshot of the board when the socket opens, then its changes. Every
-// text from the server goes in as textContent, never as markup.
+// text from the server goes in as textContent, never as markup. wallboard_layout.js (what the
+// cells show, how wide the columns are) and wallboard_counters.js (the chips and totals) are
+// loaded before it.
 "use strict";
 
 (() => {
