@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Renders the main window, the About box and a board filled with agents into docs/screenshots/ on a private X server.
+# Renders the main window, the About box and a board filled with agents into docs/screenshots/ on a private X server,
+# then photographs the wallboard in Chromium (scripts/wallboard-screenshot.sh).
 #   scripts/screenshots.sh [build directory]     (default: build)
 # Builds brevix-screenshots in the given build directory if needed, starts Xvfb on a free
 # display number, renders, and stops the X server again, also when something fails.
@@ -31,3 +32,6 @@ mkdir -p "$output"
 # A scratch working directory holding the sample options file, which the main window reads.
 cp "$repo/docs/sample/Brevix.ini" "$workdir/"
 (cd "$workdir" && DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/tools/screenshots/brevix-screenshots" "$output")
+
+# The wallboard in Chromium, against the simulator, at 1920x1080.
+bash "$repo/scripts/wallboard-screenshot.sh" "$build"

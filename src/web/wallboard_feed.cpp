@@ -25,6 +25,13 @@ void appendCells(std::string& out, const char* key, Write write) {
     out += ']';
 }
 
+// The mode's number in the options file (1 READY ... 14 LOGGEDOUT, 15 other modes), by
+// which the page orders its counters.
+int32_t stateNumber(const AgentRecord& record) {
+    return record.modecode >= 0 && record.modecode <= kModeOther ? record.modecode + 1
+                                                                 : kModeOther + 1;
+}
+
 }  // namespace
 
 void WallboardFeed::setLinkState(const char* text, bool stale) {
@@ -119,38 +126,21 @@ void WallboardFeed::writeRow(int32_t index, std::string& out) const {
     out += ',';
     appendKey(out, "out");
     appendJsonBool(out, record != nullptr && record->loggedout != 0);
+    out += ',';
+    appendKey(out, "state");
+    appendJsonNumber(out, record != nullptr ? stateNumber(*record) : 0);
     out += '}';
 }
 
+// The board's own totals, as the window's strip shows them. The chips are counted by the page
+// from the rows it shows, so that they follow its own filters and its frozen clock.
 void WallboardFeed::writeCounters(std::string& out) {
     counters_.recount();
     appendKey(out, "counters");
     out += '{';
-    appendKey(out, "chips");
-    out += '[';
-    for (int index = 0; index < counters_.chipCount(); ++index) {
-        const StateCounters::Chip& chip = counters_.chip(index);
-        if (index != 0) out += ',';
-        out += '{';
-        appendKey(out, "title");
-        appendJsonString(out, chip.title.c_str());
-        out += ',';
-        appendKey(out, "count");
-        appendJsonNumber(out, chip.count);
-        out += ',';
-        appendKey(out, "longest");
-        appendJsonNumber(out, chip.longestSeconds);
-        if (counters_.coloured()) {
-            out += ',';
-            appendKey(out, "fore");
-            appendJsonColour(out, chip.colours.fore);
-            out += ',';
-            appendKey(out, "back");
-            appendJsonColour(out, chip.colours.back);
-        }
-        out += '}';
-    }
-    out += "],";
+    appendKey(out, "coloured");
+    appendJsonBool(out, counters_.coloured());
+    out += ',';
     appendKey(out, "visible");
     appendJsonNumber(out, counters_.shownAgents());
     out += ',';

@@ -20,8 +20,9 @@ struct FeedPosition {
 // The wallboard's messages, as JSON, built from the board's own state when asked: a snapshot
 // of everything, or the changes since a position. Each row carries its seven texts and
 // colours as the grid shows them, the time its duration counts from (so browsers advance it
-// every second themselves), and whether it is in alarm and logged out; every message carries
-// the board's time, the row count, the state counters and the link state.
+// every second themselves), whether it is in alarm and logged out and its mode's state
+// number; every message carries the board's time, the row count, the board's totals and the
+// link state.
 class WallboardFeed {
   public:
     WallboardFeed(const WallboardGrid& grid, const AgentTable& table, StateCounters& counters,

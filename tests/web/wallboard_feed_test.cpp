@@ -21,13 +21,14 @@ TEST(WallboardFeed, SnapshotHoldsEveryRowWithItsColoursStartAndFlags) {
     rig.receive("A0,<img src=x onerror=alert(1)>,READY,2001,0,0,IDLE,Q1");
     rig.board.clock.now += 5;
     rig.receive(BoardRig::body("A1", "LOGGEDOUT"));
+    rig.receive(BoardRig::body("A2", "BREAK"));
     rig.feed.setLinkState("LIVE", false);
     std::string json;
     rig.feed.writeSnapshot(json);
 
     EXPECT_NE(json.find("\"type\":\"snapshot\""), std::string::npos);
     EXPECT_NE(json.find("\"now\":1700000005"), std::string::npos);
-    EXPECT_NE(json.find("\"rowCount\":3"), std::string::npos);
+    EXPECT_NE(json.find("\"rowCount\":4"), std::string::npos);
     EXPECT_NE(json.find("\"\\u003cimg src=x onerror=alert(1)>\""), std::string::npos);
     EXPECT_EQ(json.find("<img"), std::string::npos);
     // READY is mode slot 1: fore 0x010000 (blue 1), back 0x00F0F1.
@@ -35,11 +36,18 @@ TEST(WallboardFeed, SnapshotHoldsEveryRowWithItsColoursStartAndFlags) {
     EXPECT_NE(json.find("\"#000001\""), std::string::npos);
     EXPECT_NE(json.find("\"#f1f000\""), std::string::npos);
     EXPECT_NE(json.find("\"i\":1,"), std::string::npos);
-    EXPECT_NE(json.find("\"start\":1700000000,\"held\":false,\"alarm\":false,\"out\":false"),
+    // The mode's state number follows the flags: 1 READY, 14 LOGGEDOUT, 15 any other.
+    EXPECT_NE(json.find("\"start\":1700000000,\"held\":false,\"alarm\":false,\"out\":false,"
+                        "\"state\":1}"),
               std::string::npos);
-    EXPECT_NE(json.find("\"start\":1700000005,\"held\":false,\"alarm\":false,\"out\":true"),
+    EXPECT_NE(json.find("\"start\":1700000005,\"held\":false,\"alarm\":false,\"out\":true,"
+                        "\"state\":14}"),
               std::string::npos);
-    EXPECT_NE(json.find("\"all\":2"), std::string::npos);
+    EXPECT_NE(json.find("\"out\":false,\"state\":15}"), std::string::npos);
+    // The board's totals; the page counts the chips of the rows it shows itself.
+    EXPECT_NE(json.find("\"counters\":{\"coloured\":true,"), std::string::npos);
+    EXPECT_EQ(json.find("\"chips\""), std::string::npos);
+    EXPECT_NE(json.find("\"all\":3"), std::string::npos);
     EXPECT_NE(json.find("\"loggedOut\":1"), std::string::npos);
     EXPECT_NE(json.find("\"link\":\"LIVE\",\"stale\":false"), std::string::npos);
 }

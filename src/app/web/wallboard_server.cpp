@@ -23,6 +23,9 @@ struct Asset {
 constexpr Asset kAssets[] = {
     {"/", ":/wallboard/wallboard.html", "text/html; charset=utf-8"},
     {"/wallboard.js", ":/wallboard/wallboard.js", "text/javascript; charset=utf-8"},
+    {"/wallboard_layout.js", ":/wallboard/wallboard_layout.js", "text/javascript; charset=utf-8"},
+    {"/wallboard_counters.js", ":/wallboard/wallboard_counters.js",
+     "text/javascript; charset=utf-8"},
     {"/wallboard.css", ":/wallboard/wallboard.css", "text/css; charset=utf-8"},
 };
 

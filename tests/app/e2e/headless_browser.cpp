@@ -55,9 +55,13 @@ bool HeadlessBrowser::open(const QString& url) {
                         kStartLimit)) {
         return false;
     }
-    // The page itself 1920x1080, whatever the headless window's frame takes.
-    const QJsonObject screen{
-        {"width", 1920}, {"height", 1080}, {"deviceScaleFactor", 1}, {"mobile", false}};
+    return resize(1920, 1080);
+}
+
+// The page itself at this size, whatever the headless window's frame takes.
+bool HeadlessBrowser::resize(int width, int height) {
+    const QJsonObject screen{{"width", width},  {"height", height},     {"deviceScaleFactor", 1},
+                             {"mobile", false}, {"screenWidth", width}, {"screenHeight", height}};
     return call(QStringLiteral("Emulation.setDeviceMetricsOverride"), screen).isObject();
 }
 

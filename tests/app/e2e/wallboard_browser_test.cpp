@@ -16,6 +16,9 @@ namespace {
 constexpr const char* kScript = "<img src=x onerror=alert(1)>";
 constexpr int kAgents = 45;
 constexpr int kChangeAfterMs = 8000;
+// The chips without their longest times: ["READY 29", ...].
+constexpr const char* kChipCounts =
+    "[...document.querySelectorAll('#chips .chip')].map(c => c.textContent.split(' \u00b7 ')[0])";
 
 quint16 freePort() {
     QTcpServer probe;
@@ -121,12 +124,11 @@ TEST_F(WallboardBrowserTest, ShowsTheBoardsRowsColoursCountersAndNamesAsText) {
               true);
     EXPECT_EQ(browser.evaluate("document.querySelectorAll('img').length").toInt(), 0);
 
-    const QString totals =
-        browser.evaluate("document.getElementById('totals').textContent").toString();
-    EXPECT_TRUE(totals.contains(QStringLiteral("all 45"))) << totals.toStdString();
-    EXPECT_TRUE(browser.evaluate("document.getElementById('chips').textContent")
-                    .toString()
-                    .contains(QStringLiteral("READY 29")));
+    // The board's totals, and a chip per mode in the options file's order of states, not
+    // in the order of the first agent in each (A0 is in ACD).
+    EXPECT_EQ(browser.evaluate("document.getElementById('totals').textContent"),
+              "visible 45, all 45, logged out 1");
+    EXPECT_EQ(browser.evaluate(kChipCounts), QJsonArray({"READY 29", "ACD 15", "LOGGEDOUT 1"}));
 
     // The second page comes after 10 s, with the other five.
     EXPECT_EQ(awaitValue(browser, "document.body.dataset.page", "2", 12000), "2");
@@ -137,8 +139,12 @@ TEST_F(WallboardBrowserTest, FiltersSortsAndShowsAStateChangeWithinASecond) {
     HeadlessBrowser browser(workDir.path() / "profile");
     ASSERT_TRUE(browser.open(pageUrl("?queue=Q2&hideloggedout=1&sort=duration")))
         << "Chromium did not start";
-    // Q2 has the 22 odd agents; A43 is logged out.
+    // Q2 has the 22 odd agents; A43 is logged out. The counters count what the page shows,
+    // and say by which filters.
     EXPECT_EQ(awaitValue(browser, "document.body.dataset.shown", "21"), "21");
+    EXPECT_EQ(browser.evaluate("document.getElementById('totals').textContent"),
+              "queue Q2, logged out hidden: visible 21, all 22, logged out 1");
+    EXPECT_EQ(browser.evaluate(kChipCounts), QJsonArray({"READY 14", "ACD 7"}));
     const QString lastShown =
         "[...document.querySelectorAll('tbody tr')].at(-1).children[0].textContent";
     EXPECT_EQ(browser.evaluate(lastShown), "A41");  // equal durations keep the board's order
@@ -170,6 +176,15 @@ TEST_F(WallboardBrowserTest, ThePageConnectsAgainByItselfWhenTheProgramRestarts)
     window.reset();
     EXPECT_EQ(awaitValue(browser, link, "WALLBOARD OFFLINE"), "WALLBOARD OFFLINE");
     EXPECT_EQ(browser.evaluate("document.body.classList.contains('stale')"), true);
+    // The counters are veiled like the rows, and their longest times stand still.
+    const QString veiled =
+        "[...document.querySelectorAll('#chips .chip, #totals, td')].every("
+        "e => getComputedStyle(e).opacity === '0.5')";
+    EXPECT_EQ(browser.evaluate(veiled), true);
+    const QString chips = "document.getElementById('chips').textContent";
+    const QJsonValue before = browser.evaluate(chips);
+    runEventsUntil([] { return false; }, std::chrono::milliseconds(2500));
+    EXPECT_EQ(browser.evaluate(chips), before);
 
     startBoard({web.c_str()});  // the same port, as a restarted program has
     EXPECT_EQ(awaitValue(browser, link, "LIVE", 15000), "LIVE");

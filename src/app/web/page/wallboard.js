@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The wallboard page: a snapshot of the board when the socket opens, then its changes. Every
-// text from the server goes in as textContent, never as markup.
+// text from the server goes in as textContent, never as markup. wallboard_layout.js (what the
+// cells show, how wide the columns are) and wallboard_counters.js (the chips and totals) are
+// loaded before it.
 "use strict";
 
 (() => {
+  const { COLUMN, cellText, legend, plan, forgetWidths } = window.Wallboard;
+  const { chipsOf, totalsText, renderChips } = window.Wallboard.counters;
   const ROWS_PER_BLOCK = 20;
-  const BLOCKS = 2;
   const BLOCK_GAP = 6; // as #blocks's gap in the style
   const PAGE_MS = 10000;
-  const DURATION_COLUMN = 3;
-  const QUEUES_COLUMN = 6;
-  const NAME_COLUMN = 1;
-  const MODE_COLUMN = 2;
-  const STATE_COLUMN = 5;
-  const CELL_PADDING = 8; // the cell's padding and a little air, in pixels
   const FIRST_RETRY_MS = 1000;
   const LAST_RETRY_MS = 30000;
 
@@ -27,7 +24,7 @@
   const board = {
     header: [],
     rows: [], // by grid row; row 0 is the header
-    counters: null,
+    totals: null,
     link: "CONNECTING",
     stale: false,
     clockOffset: 0, // the board's clock minus this one's, in seconds
@@ -42,37 +39,13 @@
     return board.frozenAt !== null ? board.frozenAt : Date.now() / 1000 + board.clockOffset;
   }
 
-  function pad2(value) {
-    return String(value).padStart(2, "0");
-  }
-
-  // The board's own form: "     h:mm:ss" or " ddd hh:mm:ss", the first place "-" when the
-  // clock went back or "!" in alarm, "#ERR" from 1000 days.
-  function durationText(seconds, alarm) {
-    const magnitude = Math.abs(Math.trunc(seconds));
-    const days = Math.floor(magnitude / 86400);
-    if (days >= 1000) return "#ERR";
-    const rest = magnitude % 86400;
-    const clock = String(Math.floor(rest / 3600)).padStart(2, " ") + ":" +
-        pad2(Math.floor((rest % 3600) / 60)) + ":" + pad2(rest % 60);
-    const text = days > 0 ? " " + String(days).padStart(3, " ") + " " + clock : "     " + clock;
-    if (seconds < 0) return "-" + text.slice(1);
-    return alarm ? "!" + text.slice(1) : text;
-  }
-
-  // The same, without the padding the board's fixed-width column needs: a wall screen's
-  // column is narrow and the text is right-aligned anyway. The marker stays in front.
-  function wallDuration(seconds, alarm) {
-    const text = durationText(seconds, alarm);
-    if (text === "#ERR" || text[0] === " ") return text.trim();
-    return text[0] + " " + text.slice(1).trim();
-  }
-
-  function shownRows() {
-    const rows = board.rows.slice(1).filter((row) =>
-      row && (!view.hideLoggedOut || !row.out) && row.t[QUEUES_COLUMN].includes(view.queue));
-    if (view.sortByDuration) rows.sort((a, b) => a.start - b.start);
-    return rows;
+  // The rows the queue filter selects, and of them those shown, in the page's order.
+  function selectRows() {
+    const inQueue = board.rows.slice(1).filter((row) =>
+      row && row.t[COLUMN.queues].includes(view.queue));
+    const shown = inQueue.filter((row) => !view.hideLoggedOut || !row.out);
+    if (view.sortByDuration) shown.sort((a, b) => a.start - b.start);
+    return { inQueue, shown };
   }
 
   function cell(tag, text) {
@@ -81,165 +54,102 @@
     return element;
   }
 
-  function rowElement(row, now) {
+  function rowElement(row, now, abbreviate) {
     const tr = document.createElement("tr");
     if (row.alarm) tr.className = "alarm";
     for (let column = 0; column < row.t.length; ++column) {
-      const duration = column === DURATION_COLUMN && row.start !== 0;
-      const td = cell("td", duration ? wallDuration(now - row.start, row.alarm) : row.t[column]);
+      const td = cell("td", cellText(row, column, now, abbreviate));
       td.style.color = row.f[column];
       td.style.backgroundColor = row.b[column];
-      if (column === DURATION_COLUMN) td.className = row.held ? "duration held" : "duration";
+      if (column === COLUMN.duration) td.className = row.held ? "duration held" : "duration";
       tr.appendChild(td);
     }
     return tr;
   }
 
-  // Every column as wide as its widest text among the shown rows (all pages, so that the
-  // columns stand still while the pages turn). Where the block is too narrow, columns give
-  // way in this order, each down to a share of the block: the queues, the name, a long
-  // extension state, a long mode title (its colour still tells it) and the name again; past
-  // that the widest columns are cut to one level. The titles give way to the rows.
-  const GIVE_WAY = [[QUEUES_COLUMN, 0.07], [NAME_COLUMN, 0.2], [STATE_COLUMN, 0.12],
-    [MODE_COLUMN, 0.17], [NAME_COLUMN, 0.1]];
-  const measured = new Map(); // text -> width in the rows' font, until the font changes
-
-  // Widths as the page draws them, in an element of its own out of sight: a canvas may pick
-  // another face than the page for the same font name.
-  function textWidth(text) {
-    let width = measured.get(text);
-    if (width === undefined) {
-      const probe = document.getElementById("measure");
-      probe.textContent = text;
-      width = probe.getBoundingClientRect().width;
-      measured.set(text, width);
-    }
-    return width;
-  }
-
-  function cellText(row, column, now) {
-    return column === DURATION_COLUMN && row.start !== 0
-      ? wallDuration(now - row.start, row.alarm) : row.t[column];
-  }
-
-  function columnWidths(rows, now, blockWidth) {
-    const widths = board.header.map(() => 0);
-    for (const row of rows) {
-      for (let column = 0; column < row.t.length; ++column) {
-        // Digits are as wide as each other in the fonts a wall screen has: durations are
-        // measured once per form.
-        const text = cellText(row, column, now);
-        const key = column === DURATION_COLUMN ? text.replace(/[0-9]/g, "0") : text;
-        widths[column] = Math.max(widths[column], textWidth(key));
-      }
-    }
-    for (let column = 0; column < widths.length; ++column) {
-      widths[column] = Math.ceil(widths[column]) + CELL_PADDING;
-    }
-    let excess = widths.reduce((sum, width) => sum + width, 0) - blockWidth;
-    for (const [column, least] of GIVE_WAY) {
-      if (excess <= 0) break;
-      const given = Math.max(0, Math.min(excess, widths[column] - Math.floor(blockWidth * least)));
-      widths[column] -= given;
-      excess -= given;
-    }
-    levelWidest(widths, excess);
-    widths[NAME_COLUMN] = 0;
-    widths[NAME_COLUMN] = blockWidth - widths.reduce((sum, width) => sum + width, 0);
-    return widths;
-  }
-
-  // Takes `excess` pixels from the widest columns but the name, bringing them down to one
-  // level: the short ones (an id, a time) stay whole while a rare long text is cut.
-  function levelWidest(widths, excess) {
-    const others = widths.filter((_, column) => column !== NAME_COLUMN);
-    let level = Math.max(...others);
-    while (excess > 0 && level > 0) {
-      const above = others.filter((width) => width >= level).length;
-      const next = Math.max(0, ...others.filter((width) => width < level));
-      const step = Math.min(level - next, Math.ceil(excess / above));
-      level -= step;
-      excess -= step * above;
-    }
-    for (let column = 0; column < widths.length; ++column) {
-      if (column !== NAME_COLUMN) widths[column] = Math.min(widths[column], level);
-    }
-  }
-
-  function blockElement(rows, now, widths) {
+  function blockElement(rows, now, layout) {
     const table = document.createElement("table");
+    table.style.width = layout.width + "px";
     const columns = document.createElement("colgroup");
     const head = document.createElement("tr");
     board.header.forEach((title, column) => {
       const col = document.createElement("col");
-      col.style.width = widths[column] + "px";
+      col.style.width = layout.widths[column] + "px";
       columns.appendChild(col);
       const th = head.appendChild(cell("th", title));
-      if (column === DURATION_COLUMN) th.className = "duration";
+      if (column === COLUMN.duration) th.className = "duration";
     });
     table.appendChild(columns);
     table.appendChild(document.createElement("thead")).appendChild(head);
     const body = table.appendChild(document.createElement("tbody"));
-    for (const row of rows) body.appendChild(rowElement(row, now));
+    for (const row of rows) body.appendChild(rowElement(row, now, layout.abbreviate));
     return table;
   }
 
-  function renderCounters() {
-    const chips = document.getElementById("chips");
-    chips.replaceChildren();
-    const counters = board.counters;
-    if (!counters) return;
-    for (const chip of counters.chips) {
-      const element = cell("span", chip.title + " " + chip.count + " \u00b7 " +
-          durationText(chip.longest, false).trim());
-      element.className = "chip";
-      if (chip.fore) {
-        element.style.color = chip.fore;
-        element.style.backgroundColor = chip.back;
-      }
-      chips.appendChild(element);
+  function pixels(name) {
+    return parseFloat(getComputedStyle(document.documentElement).getPropertyValue(name));
+  }
+
+  function renderCounters(inQueue, shown, now) {
+    const strip = document.getElementById("chips");
+    const totals = document.getElementById("totals");
+    if (!board.totals) {
+      strip.replaceChildren();
+      totals.textContent = "";
+      return;
     }
-    let totals = "visible " + counters.visible + "  all " + counters.all +
-        "  logged out " + counters.loggedOut;
-    if (counters.inAlarm >= 0) totals += "  in alarm " + counters.inAlarm;
-    document.getElementById("totals").textContent = totals;
+    renderChips(strip, chipsOf(shown, now, board.totals.coloured));
+    totals.textContent = totalsText(shown, inQueue, board.totals, view);
   }
 
   function render() {
-    const rows = shownRows();
-    const perPage = ROWS_PER_BLOCK * BLOCKS;
-    const pages = Math.max(1, Math.ceil(rows.length / perPage));
-    if (page >= pages) page = 0;
+    const { inQueue, shown } = selectRows();
     const now = boardNow();
     const blocks = document.getElementById("blocks");
-    const blockWidth = Math.floor((blocks.clientWidth - BLOCK_GAP * (BLOCKS - 1)) / BLOCKS);
-    const widths = columnWidths(rows, now, blockWidth);
+    const layout = plan(shown, now, blocks.clientWidth, {
+      em: pixels("--letters"), padding: 2 * pixels("--padding"), spacing: pixels("--spacing"),
+      blockGap: BLOCK_GAP, alarms: board.totals !== null && board.totals.inAlarm >= 0,
+    });
+    const perPage = ROWS_PER_BLOCK * layout.blocks;
+    const pages = Math.max(1, Math.ceil(shown.length / perPage));
+    if (page >= pages) page = 0;
     blocks.replaceChildren();
-    for (let block = 0; block < BLOCKS; ++block) {
+    for (let block = 0; block < layout.blocks; ++block) {
       const first = page * perPage + block * ROWS_PER_BLOCK;
-      blocks.appendChild(blockElement(rows.slice(first, first + ROWS_PER_BLOCK), now, widths));
+      blocks.appendChild(blockElement(shown.slice(first, first + ROWS_PER_BLOCK), now, layout));
     }
     document.getElementById("link").textContent = board.link;
     document.body.classList.toggle("stale", board.stale);
+    document.body.classList.toggle("one-block", layout.blocks === 1);
     document.getElementById("page").textContent = pages > 1 ? (page + 1) + "/" + pages : "";
-    document.body.dataset.shown = String(rows.length);
+    document.getElementById("legend").textContent = layout.abbreviate ? legend(shown) : "";
+    document.body.dataset.shown = String(shown.length);
     document.body.dataset.page = String(page + 1);
     document.body.dataset.pages = String(pages);
-    renderCounters();
+    document.body.dataset.blocks = String(layout.blocks);
+    renderCounters(inQueue, shown, now);
   }
 
   function setPixels(name, value) {
     document.documentElement.style.setProperty(name, value + "px");
   }
 
-  // The row height that fits the header and ROWS_PER_BLOCK rows under the bar. The header is
-  // 0.6 of a row. The cap height of the rows' letters is left on the body for whoever checks
-  // that the page is readable from afar.
+  // The bar takes three lines (the link state and totals, then two for the chips); the rows
+  // share the rest, with a header 0.6 of a row. Letters are 0.88 of a row; the gaps between
+  // cells grow with them, so that columns stay apart on any screen. The cap height of the
+  // rows' letters is left on the body for whoever checks that the page is readable from afar,
+  // with the size it was fitted to.
   function fitToScreen() {
-    const bar = Math.round(window.innerHeight * 0.05);
+    const line = Math.round(window.innerHeight * 0.028);
+    const bar = 3 * line;
     const row = Math.floor((window.innerHeight - bar) / (ROWS_PER_BLOCK + 0.6));
+    const letters = row * 0.88;
+    setPixels("--line", line);
     setPixels("--bar", bar);
     setPixels("--row", row);
+    setPixels("--letters", letters);
+    setPixels("--padding", Math.round(letters * 0.08));
+    setPixels("--spacing", Math.max(2, Math.round(row * 0.08)));
     // What is left goes to the header, less the pixel the table's last line takes.
     setPixels("--head", window.innerHeight - bar - row * ROWS_PER_BLOCK - 1);
     const sample = document.createElement("td");
@@ -249,8 +159,9 @@
     const context = document.createElement("canvas").getContext("2d");
     context.font = style.fontSize + " " + style.fontFamily;
     document.body.dataset.capHeight = context.measureText("H").actualBoundingBoxAscent.toFixed(1);
+    document.body.dataset.fitTo = window.innerWidth + "x" + window.innerHeight;
     table.remove();
-    measured.clear();
+    forgetWidths();
   }
 
   function apply(message) {
@@ -260,7 +171,7 @@
       else board.rows[row.i] = row;
     }
     board.rows.length = message.rowCount;
-    board.counters = message.counters;
+    board.totals = message.counters;
     board.link = message.link;
     board.clockOffset = message.now - Date.now() / 1000;
     if (message.stale && board.frozenAt === null) board.frozenAt = message.now;
@@ -297,7 +208,7 @@
 
   // A face of the viewer's own may come in after the first measures.
   document.fonts.addEventListener("loadingdone", () => {
-    measured.clear();
+    forgetWidths();
     render();
   });
   window.addEventListener("resize", () => {

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// The wallboard as a wall screen draws it: the board fed by the simulator's 400 agents (long
+// names, several queues, every mode and extension state), the sample options file's colours
+// and alarms, and Debian's Chromium at the screen sizes a wall has. Measured are the boxes the
+// browser lays out, not the page's own idea of them.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "headless_browser.h"
+#include "simulated_board_test.h"
+
+namespace {
+
+constexpr int kAgents = 400;
+constexpr std::pair<int, int> kWallScreens[] = {{1366, 768}, {1920, 1080}, {3840, 2160}};
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// What the page breaks of its promises, as a list of faults (at most 20), with the figures
+// that make a page readable from afar. For every row: neighbouring cells keep apart, and so
+// do the texts in them (by a fifth of the letters' size, measured where a cut text ends at
+// its cell's padding); ids, durations, extensions and extension states are whole; a short
+// extension state is one the legend explains; a name has room for about ten letters.
+const QString kMeasure = QStringLiteral(R"JS((() => {
+  const states = ["unknown", "UNAVAILABLE", "IDLE", "INUSE", "BUSY", "RINGING", "DIALING",
+                  "ACDCALL", "HELD"];
+  const legend = document.getElementById("legend")?.textContent ?? "";
+  const faults = [];
+  const range = document.createRange();
+  const em = parseFloat(getComputedStyle(document.querySelector("tbody td")).fontSize);
+  function visibleText(cell) {
+    range.selectNodeContents(cell);
+    const text = range.getBoundingClientRect();
+    const box = cell.getBoundingClientRect();
+    const style = getComputedStyle(cell);
+    return { left: Math.max(text.left, box.left + parseFloat(style.paddingLeft)),
+             right: Math.min(text.right, box.right - parseFloat(style.paddingRight)) };
+  }
+  let narrowestName = Infinity;
+  for (const row of document.querySelectorAll("tbody tr")) {
+    const cells = [...row.children];
+    const id = cells[0].textContent;
+    cells.forEach((cell, column) => {
+      if ([0, 3, 4, 5].includes(column) &&
+          (cell.scrollWidth > cell.clientWidth || cell.textContent.includes("\u2026")))
+        faults.push(id + ": column " + column + " cut: " + cell.textContent);
+      if (column === 0) return;
+      const left = cells[column - 1].getBoundingClientRect();
+      const right = cell.getBoundingClientRect();
+      if (right.left - left.right < 2)
+        faults.push(id + ": cells " + (column - 1) + " and " + column + " touch");
+      const gap = visibleText(cell).left - visibleText(cells[column - 1]).right;
+      if (cell.textContent && cells[column - 1].textContent && gap < 0.2 * em)
+        faults.push(id + ": texts " + (column - 1) + " and " + column + " " + gap.toFixed(1) +
+                    " px apart");
+    });
+    const state = cells[5].textContent;
+    if (!states.includes(state) && !states.some((full) => legend.includes(state + " " + full)))
+      faults.push(id + ": state " + state + " unexplained");
+    narrowestName = Math.min(narrowestName, cells[1].clientWidth / em);
+  }
+  for (const table of document.querySelectorAll("#blocks table")) {
+    const box = table.getBoundingClientRect();
+    if (box.right > innerWidth || box.bottom > innerHeight) faults.push("a block off screen");
+  }
+  return { faults: faults.slice(0, 20), rows: document.querySelectorAll("tbody tr").length,
+           narrowestName, capHeight: Number(document.body.dataset.capHeight) };
+})())JS");
+
+// The chips: in the options file's order of states, each whole within the bar, and those
+// that did not fit counted by the last one, so that they add up to the visible agents.
+const QString kChips = QStringLiteral(R"JS((() => {
+  const strip = document.getElementById("chips");
+  const chips = [...strip.children];
+  const states = chips.filter((chip) => !chip.classList.contains("more"))
+                      .map((chip) => Number(chip.dataset.state));
+  const bar = strip.getBoundingClientRect();
+  return {
+    ordered: states.every((state, at) => at === 0 || states[at - 1] <= state),
+    inside: chips.every((chip) => { const box = chip.getBoundingClientRect();
+                                    return box.bottom <= bar.bottom && box.right <= innerWidth; }),
+    counted: chips.reduce((sum, chip) => sum + Number(chip.dataset.count), 0),
+    visible: Number(/visible (\d+)/.exec(document.getElementById("totals").textContent)[1]),
+    hidden: Number(strip.dataset.hidden),
+  };
+})())JS");
+
+class WallboardGeometryTest : public SimulatedBoardTest {
+  protected:
+    void SetUp() override {
+        if (!HeadlessBrowser::installed()) GTEST_SKIP() << "no " << HeadlessBrowser::kPath;
+        std::filesystem::copy_file(BREVIX_SAMPLE_OPTIONS, workDir.path() / "Brevix.ini");
+        startSimulator({"--agents", std::to_string(kAgents), "--rate", "100"});
+        webPort = freePort();
+        web = "-web" + std::to_string(webPort);
+        startBoard({web.c_str()});
+        ASSERT_TRUE(runEventsUntil([this] { return window->core().table.count() == kAgents; },
+                                   std::chrono::seconds(30)));
+    }
+
+    // Resizes the page and waits until it has fitted itself to the new size (its rows are
+    // drawn in the same turn).
+    bool showAt(HeadlessBrowser& browser, int width, int height) {
+        if (!browser.resize(width, height)) return false;
+        const QString laidOut =
+            QStringLiteral("document.body.dataset.fitTo === '%1x%2'").arg(width).arg(height);
+        return runEventsUntil([&] { return browser.evaluate(laidOut).toBool(); },
+                              std::chrono::seconds(10));
+    }
+
+    quint16 webPort = 0;
+    std::string web;
+};
+
+TEST_F(WallboardGeometryTest, ColumnsKeepApartAndPromisedTextsStayWholeOnEveryWallScreen) {
+    HeadlessBrowser browser(workDir.path() / "profile");
+    ASSERT_TRUE(browser.open(QStringLiteral("http://127.0.0.1:%1/").arg(webPort)))
+        << "Chromium did not start";
+    ASSERT_TRUE(runEventsUntil(
+        [&] { return browser.evaluate("document.body.dataset.shown").toString() == "400"; },
+        std::chrono::seconds(15)));
+
+    for (const auto& [width, height] : kWallScreens) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        ASSERT_TRUE(showAt(browser, width, height));
+        const QJsonObject page = browser.evaluate(kMeasure).toObject();
+        EXPECT_EQ(page["rows"].toInt(), 40) << "two blocks of 20 rows";
+        for (const QJsonValue& fault : page["faults"].toArray())
+            ADD_FAILURE() << fault.toString().toStdString();
+        EXPECT_GE(page["narrowestName"].toDouble(), 4.5) << "names narrower than ten letters";
+        EXPECT_GE(page["capHeight"].toDouble(), 0.027 * height) << "letters too small for 4 m";
+
+        const QJsonObject chips = browser.evaluate(kChips).toObject();
+        EXPECT_TRUE(chips["ordered"].toBool());
+        EXPECT_TRUE(chips["inside"].toBool());
+        EXPECT_EQ(chips["counted"].toInt(), chips["visible"].toInt());
+    }
+
+    // A screen too narrow for every chip: the last ones in the order give way to a count.
+    ASSERT_TRUE(showAt(browser, 900, 1080));
+    const QJsonObject chips = browser.evaluate(kChips).toObject();
+    EXPECT_GT(chips["hidden"].toInt(), 0);
+    EXPECT_TRUE(chips["ordered"].toBool());
+    EXPECT_TRUE(chips["inside"].toBool());
+    EXPECT_EQ(chips["counted"].toInt(), chips["visible"].toInt());
+    for (const QJsonValue& fault : browser.evaluate(kMeasure).toObject()["faults"].toArray())
+        ADD_FAILURE() << "900x1080: " << fault.toString().toStdString();
+}
+
+}  // namespace
