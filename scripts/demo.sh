@@ -46,7 +46,10 @@ trap stop EXIT
 # At 100 messages a second: a restart every 30 s on a desktop, after 6 s without a display.
 restart_after=3000
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || restart_after=600
+# Agents start up to an hour into their modes, and the board takes those times
+# (-servertimes), so long calls, breaks past their limit and the duration bands show at once.
 "$build/tools/tavrel-sim/tavrel-sim" --host 127.0.0.1 --port 0 --agents "$agents" --rate 100 \
+  --spread-start 3600 \
   --restart-after "$restart_after" --down-for 2 \
   >"$work/tavrel-sim.out" 2>"$work/tavrel-sim.err" &
 sim_pid=$!
@@ -60,7 +63,8 @@ done
 [ -n "$port" ] || { echo "tavrel-sim did not start" >&2; exit 1; }
 echo "tavrel-sim: $agents agents on 127.0.0.1:$port"
 
-board=("$build/src/app/brevix" -host127.0.0.1 "-port$port" -colors -reconnect -fit -restore)
+board=("$build/src/app/brevix" -host127.0.0.1 "-port$port" -colors -reconnect -fit -restore
+  -servertimes)
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "brevix: close the window (Exit) to end the demo"

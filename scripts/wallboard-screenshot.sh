@@ -31,7 +31,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# As in the demo: agents up to an hour into their modes, which the board takes as they come.
 "$build/tools/tavrel-sim/tavrel-sim" --host 127.0.0.1 --port 0 --agents "$agents" --rate 50 \
+    --spread-start 3600 \
     >"$workdir/sim.out" 2>"$workdir/sim.err" &
 sim_pid=$!
 port=""
@@ -46,7 +48,7 @@ done
 web_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 cp "$repo/docs/sample/Brevix.ini" "$workdir/"
 (cd "$workdir" && QT_QPA_PLATFORM=offscreen BREVIX_PRESS_START=1 exec "$build/src/app/brevix" \
-    -host127.0.0.1 "-port$port" -colors "-web$web_port") >"$workdir/brevix.log" 2>&1 &
+    -host127.0.0.1 "-port$port" -colors -servertimes "-web$web_port") >"$workdir/brevix.log" 2>&1 &
 board_pid=$!
 health=""
 for _ in $(seq 150); do

@@ -54,6 +54,8 @@ bool readCommandLine(int argc, const char* const* argv, BoardSettings& settings,
             settings.reconnect = 1;
         } else if (std::strcmp(argument, "-sound") == 0) {
             settings.sound = 1;
+        } else if (std::strcmp(argument, "-servertimes") == 0) {
+            settings.serverTimes = 1;
         }
     }
     return restoreRequested;

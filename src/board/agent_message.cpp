@@ -10,6 +10,21 @@ constexpr int capacityOf() {
 }
 }  // namespace
 
+bool readSecondsInMode(const char* text, int64_t& seconds) {
+    constexpr int kCommasBefore = 5;  // id, name, mode, extension, first number
+    for (int commas = 0; commas < kCommasBefore; ++text) {
+        if (*text == '\0') return false;
+        if (*text == ',') ++commas;
+    }
+    if (*text < '0' || *text > '9') return false;
+    seconds = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        seconds = seconds * 10 + (*text - '0');
+        if (seconds > kMostServerSeconds) return false;
+    }
+    return *text == ',';
+}
+
 void AgentMessageScan::compose() {
     // The widths come from the fields themselves, so the scan can never write past them.
     std::snprintf(format, sizeof format,

@@ -53,7 +53,16 @@ int32_t AgentTable::update_agentTbl(const char* text) {
         report(status, false);
         return -1;
     }
-    return addAgent(fields, loggedout);
+    const int32_t added = addAgent(fields, loggedout);
+    if (settings_.serverTimes != 0) takeServersModeStart(aTbl[added], text);
+    return added;
+}
+
+// -servertimes: an agent the board sees for the first time has been in its mode for as long
+// as the server says, not since this message; a board started mid-shift shows true times.
+void AgentTable::takeServersModeStart(AgentRecord& record, const char* text) const {
+    int64_t seconds = 0;
+    if (readSecondsInMode(text, seconds)) record.modetime = now() - static_cast<uint32_t>(seconds);
 }
 
 int32_t AgentTable::findAgent(const char* agentid) const {

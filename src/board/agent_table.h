@@ -47,6 +47,7 @@ class AgentTable {
     void report(const char* text, bool alsoToDebugLog);
     void updateKnownAgent(AgentRecord& record, const AgentMessageFields& fields, int32_t loggedout);
     int32_t addAgent(const AgentMessageFields& fields, int32_t loggedout);
+    void takeServersModeStart(AgentRecord& record, const char* text) const;
     uint32_t now() const;
 
     const AgentMessageScan& scan_;

@@ -24,6 +24,7 @@ struct Outcome {
     int32_t fit = 0;
     int32_t reconnect = 0;
     int32_t sound = 0;
+    int32_t serverTimes = 0;
     int32_t webPort = 0;
     std::string webHost;
     std::string webToken;
@@ -36,8 +37,8 @@ void PrintTo(const Outcome& o, std::ostream* out) {
     *out << "host=" << o.host << " port=" << o.port << " refresh=" << o.refreshSeconds
          << " debug=" << o.debug << " colors=" << o.colors << " restore=" << o.restore
          << " fit=" << o.fit << " reconnect=" << o.reconnect << " sound=" << o.sound
-         << " web=" << o.webPort << " webhost=" << o.webHost << " webtoken=" << o.webToken
-         << " timerMessages=" << o.timerMessages;
+         << " servertimes=" << o.serverTimes << " web=" << o.webPort << " webhost=" << o.webHost
+         << " webtoken=" << o.webToken << " timerMessages=" << o.timerMessages;
 }
 
 // Runs the reader on settings that hold the start-up defaults, as the window's
@@ -56,6 +57,7 @@ Outcome read(std::vector<const char*> arguments, const char* programName = "brev
     outcome.fit = settings.fitGrid;
     outcome.reconnect = settings.reconnect;
     outcome.sound = settings.sound;
+    outcome.serverTimes = settings.serverTimes;
     outcome.debug = settings.debug;
     outcome.colors = settings.colors;
     outcome.webPort = settings.webPort;
@@ -158,8 +160,10 @@ TEST(CommandLine, FlagSwitchesMustBeTheWholeArgument) {
         {{"-fit"}, with([](Outcome& o) { o.fit = 1; })},
         {{"-reconnect"}, with([](Outcome& o) { o.reconnect = 1; })},
         {{"-sound"}, with([](Outcome& o) { o.sound = 1; })},
+        {{"-servertimes"}, with([](Outcome& o) { o.serverTimes = 1; })},
         {{"-debugx", "-DEBUG", "-colors1", "-Colors", "-restore ", "-RESTORE", "debug", "-fitx",
-          "-FIT", "-reconnect1", "-Reconnect", "-reconnec", "-sounds", "-SOUND"},
+          "-FIT", "-reconnect1", "-Reconnect", "-reconnec", "-sounds", "-SOUND", "-servertime",
+          "-servertimes1"},
          Outcome{}},
         {{"-Host1.2.3.4", "-PORT1", "-Timer0", "host1.2.3.4", "--host1.2.3.4"}, Outcome{}},
     });

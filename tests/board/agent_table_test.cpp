@@ -139,6 +139,35 @@ TEST_F(AgentTableTest, KeepsTheTimeOfTheLastModeChange) {
     EXPECT_EQ(static_cast<uint32_t>(start + 20), record(0).modetime);
 }
 
+// -servertimes: an agent first seen has been in its mode as long as the message's second
+// number says; later changes start at the board's own time, and without the switch, or with
+// a number that is not a plausible count of seconds, nothing changes.
+TEST_F(AgentTableTest, ServerTimesDateANewAgentsModeBackByTheSecondNumber) {
+    const uint32_t now = static_cast<uint32_t>(clock.now);
+    rig.apply("A1,Ann,ACD,2001,3,125,ACDCALL,Q1");
+    EXPECT_EQ(now, record(0).modetime) << "without the switch";
+
+    rig.settings.serverTimes = 1;
+    rig.apply("A2,Bob,ACD,2002,3,125,ACDCALL,Q1");
+    EXPECT_EQ(now - 125, record(1).modetime);
+    rig.apply("A2,Bob,READY,2002,3,900,IDLE,Q1");
+    EXPECT_EQ(now, record(1).modetime) << "a known agent's change";
+    const struct {
+        const char* body;
+        const char* why;
+    } ignored[] = {
+        {"A3,Cy,ACD,2003,3,-5,ACDCALL,Q1", "negative"},
+        {"A4,Di,ACD,2004,3,604801,ACDCALL,Q1", "over a week"},
+        {"A5,Ed,ACD,2005,3,99999999999999999999,ACDCALL,Q1", "past any integer"},
+        {"A6,Fa,ACD,2006,3, 7,ACDCALL,Q1", "a blank before it"},
+    };
+    for (const auto& body : ignored) {
+        const int32_t index = rig.apply(body.body);
+        ASSERT_GE(index, 0) << body.why;
+        EXPECT_EQ(now, record(index).modetime) << body.why;
+    }
+}
+
 TEST_F(AgentTableTest, ModesWithTheSameTitleAreTheSameMode) {
     // AUX6 and AUX06 share the title, so switching between them is no mode change.
     const int64_t start = clock.now;

@@ -55,6 +55,8 @@ TEST(SimOptions, ReadsEveryOptionInBothSpellings) {
                      "--restart-after",
                      "40",
                      "--down-for=1.5",
+                     "--spread-start",
+                     "3600",
                      "--fault",
                      "split=5,p=0.25",
                      "--fault=close,after=10"},
@@ -78,6 +80,7 @@ TEST(SimOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.connections, 2);
     EXPECT_EQ(options.restartAfter, 40);
     EXPECT_EQ(options.downForSeconds, 1.5);
+    EXPECT_EQ(options.spreadStartSeconds, 3600);
     ASSERT_EQ(options.faults.size(), 2u);
     EXPECT_EQ(options.faults[0].kind, FaultKind::Split);
     EXPECT_EQ(options.faults[0].amount, 5);

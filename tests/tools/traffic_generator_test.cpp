@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -91,6 +92,31 @@ TEST(TrafficGenerator, ReportsEveryAgentOnceBeforeAnyChange) {
         EXPECT_EQ(layout.fields[1], known->second[1]);
         EXPECT_EQ(layout.fields[3], known->second[3]);
         EXPECT_EQ(layout.fields[7], known->second[7]);
+    }
+}
+
+// With --spread-start the first messages say the agents have been in their modes up to that
+// long, spread over it; without it, only within a mode's usual time (at most 30 minutes).
+TEST(TrafficGenerator, SpreadStartDatesTheFirstMessagesBackOverTheWholeSpan) {
+    for (int32_t spread : {0, 3600}) {
+        TrafficSettings settings = settingsFor(400, 3);
+        settings.spreadStartSeconds = spread;
+        int64_t longest = 0, overHalf = 0;
+        for (const std::string& body : generate(settings, 400)) {
+            AgentBodyLayout layout;
+            ASSERT_TRUE(layout.read(body)) << layout.why;
+            const int64_t seconds = std::stoll(layout.fields[5]);
+            ASSERT_GE(seconds, 0);
+            longest = std::max(longest, seconds);
+            if (seconds >= 1800) ++overHalf;
+        }
+        if (spread == 0) {
+            EXPECT_LE(longest, 1800);
+        } else {
+            EXPECT_LT(longest, spread);
+            EXPECT_GT(overHalf, 150) << "about half of 400 past half the span";
+            EXPECT_LT(overHalf, 250);
+        }
     }
 }
 

@@ -109,6 +109,11 @@ bool setUnknownModes(std::string_view value, SimOptions& options, std::string& e
     return fail(error, "--unknown-modes must be a probability 0..1");
 }
 
+bool setSpreadStart(std::string_view value, SimOptions& options, std::string& error) {
+    if (readFraction(value, 0, 86400, options.spreadStartSeconds)) return true;
+    return fail(error, "--spread-start must be 0..86400 seconds");
+}
+
 bool setReplay(std::string_view value, SimOptions& options, std::string&) {
     options.replayFile = value;
     return true;
@@ -157,6 +162,7 @@ constexpr OptionEntry kOptions[] = {
     {"variant", setVariant},
     {"keep-alive", setKeepAlive},
     {"unknown-modes", setUnknownModes},
+    {"spread-start", setSpreadStart},
     {"replay", setReplay},
     {"final-state", setFinalState},
     {"connections", setConnections},
@@ -245,6 +251,10 @@ Traffic (each connection starts the same traffic afresh)
   --variant N          number that selects one repeatable pseudo-random run (1)
   --keep-alive P       share of messages that are 1005 messages, 0..1 (0.02)
   --unknown-modes P    share of mode changes into a mode the board does not know (0.01)
+  --spread-start S     agents start in their modes up to S seconds before the traffic,
+                       spread evenly (each first message's second number says how long),
+                       so a board taking those times shows long calls and breaks at
+                       once; 0 = within a mode's usual time (0)
   --replay FILE        send the lines of FILE instead of generated traffic; each line
                        is "<delay-ms> <body>": wait delay-ms, then send body as it
                        stands; empty lines and lines starting with "#" are skipped

@@ -30,6 +30,7 @@ struct SimOptions {
     uint64_t variant = 1;
     double keepAliveChance = 0.02;    // share of 1005 messages
     double unknownModeChance = 0.01;  // share of mode changes into a mode the board does not know
+    double spreadStartSeconds = 0;    // agents start up to this long in their modes; 0 = usual
     std::string replayFile;
     std::string finalStateFile;
     int64_t connections = 0;  // connections to serve before ending; 0 = no limit

@@ -19,6 +19,7 @@ std::unique_ptr<MessageSource> makeSource(const SimOptions& options,
     settings.rate = options.rate;
     settings.keepAliveChance = options.keepAliveChance;
     settings.unknownModeChance = options.unknownModeChance;
+    settings.spreadStartSeconds = static_cast<int32_t>(options.spreadStartSeconds);
     return std::make_unique<TrafficGenerator>(settings);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tavrel-sim/traffic_generator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -140,6 +141,12 @@ TrafficGenerator::TrafficGenerator(const TrafficSettings& settings)
         agent.extState = pickWeighted(random_, kModes[agent.mode].extStates);
         int32_t dwell = pickDwell(random_, agent.mode);
         int32_t elapsed = static_cast<int32_t>(random_.below(static_cast<uint32_t>(dwell)));
+        if (settings.spreadStartSeconds > 0) {
+            // Long past its usual time, the agent's next change is near.
+            elapsed = static_cast<int32_t>(
+                random_.below(static_cast<uint32_t>(settings.spreadStartSeconds)));
+            dwell = std::max(dwell, elapsed + 1 + static_cast<int32_t>(random_.below(60)));
+        }
         agent.since = -elapsed;
         agent.due = dwell - elapsed;
         agent.calls = static_cast<int32_t>(random_.below(30));

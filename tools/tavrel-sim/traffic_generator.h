@@ -14,6 +14,9 @@ struct TrafficSettings {
     double rate = 10;  // messages per second; 0 = no pause between messages
     double keepAliveChance = 0.02;
     double unknownModeChance = 0.01;
+    // > 0: each agent starts up to this long in its mode, spread evenly; 0: within the
+    // mode's usual dwell time.
+    int32_t spreadStartSeconds = 0;
 };
 
 // Made-up traffic of a call centre: first one message per agent with its current state, then
