@@ -28,12 +28,16 @@ void LinkStateIndicator::showLinkState(const char* text, bool stale) {
 }
 
 // The time of the last message is read when the tooltip is asked for, not kept up to date at
-// every message.
+// every message. After a loss that only a restart mends, the tooltip says so first.
 bool LinkStateIndicator::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         char line[64];
         state_.describeLastMessage(line, sizeof line);
-        setToolTip(QString::fromLatin1(line));
+        char whatToDo[160];
+        state_.describeWhatToDo(whatToDo, sizeof whatToDo);
+        QString tip = QString::fromLatin1(line);
+        if (whatToDo[0] != '\0') tip = QString::fromLatin1(whatToDo) + QLatin1Char('\n') + tip;
+        setToolTip(tip);
     }
     return QLabel::event(event);
 }

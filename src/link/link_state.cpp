@@ -72,6 +72,20 @@ void LinkState::describeLastMessage(char* out, std::size_t size) const {
     std::snprintf(out, size, "Last message %s", at);
 }
 
+void LinkState::describeWhatToDo(char* out, std::size_t size) const {
+    const char* text = "";
+    if (phase_ == Phase::Disconnected) {
+        text =
+            "The connection to the server was lost. Restart the program to connect again; "
+            "started with -reconnect, it connects again by itself.";
+    } else if (phase_ == Phase::Refused) {
+        text =
+            "The server turned the registration down. Restart the program to try again; "
+            "started with -reconnect, it tries again by itself.";
+    }
+    std::snprintf(out, size, "%s", text);
+}
+
 void LinkState::enter(Phase phase) {
     phase_ = phase;
     show();

@@ -42,6 +42,9 @@ class LinkState final : public LinkObserver {
     bool stale() const { return started_ && phase_ != Phase::Live; }
     // "Last message hh:mm:ss", or that none came yet; built when asked, not per message.
     void describeLastMessage(char* out, std::size_t size) const;
+    // After a loss or a refusal that nothing will mend by itself (no -reconnect), what
+    // happened and what to do, in plain words; empty otherwise.
+    void describeWhatToDo(char* out, std::size_t size) const;
 
   private:
     enum class Phase { NotConnected, Connected, Live, Refused, Disconnected, Reconnecting };

@@ -94,6 +94,28 @@ TEST(LinkState, ReconnectingCountsDownAndStaysStale) {
     EXPECT_EQ(rig.view.text, "RECONNECTING in 8 s (attempt 4)");
 }
 
+// Only a loss or refusal that stays (no reconnection counting down) says what to do.
+TEST(LinkState, SaysWhatToDoOnlyWhileALossOrRefusalStays) {
+    LinkStateRig rig;
+    char advice[160];
+    auto whatToDo = [&] {
+        rig.state.describeWhatToDo(advice, sizeof advice);
+        return std::string(advice);
+    };
+    EXPECT_EQ(whatToDo(), "");
+    rig.state.linkStarted();
+    rig.state.registrationAccepted();
+    EXPECT_EQ(whatToDo(), "");
+    rig.state.linkLost();
+    EXPECT_NE(whatToDo().find("connection to the server was lost"), std::string::npos);
+    EXPECT_NE(whatToDo().find("-reconnect"), std::string::npos);
+    rig.state.reconnecting(8, 1);
+    EXPECT_EQ(whatToDo(), "");
+    rig.state.linkStarted();
+    rig.state.registrationRefused();
+    EXPECT_NE(whatToDo().find("turned the registration down"), std::string::npos);
+}
+
 TEST(LinkState, TooltipGivesTheLocalTimeOfTheLastMessage) {
     LinkStateRig rig;
     char line[64];
