@@ -29,13 +29,19 @@ TEST(WallboardServer, WithATokenAnswersNothingButUnauthorisedToAViewerWithoutIt)
     }
     EXPECT_EQ(rig.get("/", "Cookie: brevix_wallboard=wrong-token-of-length\r\n").status, 401);
 
-    const HttpAnswer first = rig.get(std::string("/?token=") + kToken);
-    EXPECT_EQ(first.status, 200);
+    // The token given once is kept in the cookie and leaves the address: the page is sent to
+    // its own address without it, with the page's other settings.
+    const HttpAnswer first = rig.get(std::string("/?queue=Q1&token=") + kToken + "&colors=1");
+    EXPECT_EQ(first.status, 303);
     EXPECT_TRUE(has(first.head, std::string("Set-Cookie: brevix_wallboard=") + kToken +
                                     "; Path=/; HttpOnly; SameSite=Strict"));
-    EXPECT_TRUE(has(first.body, "<script src=\"/wallboard.js\""));
+    EXPECT_TRUE(has(first.head, "\r\nLocation: /?queue=Q1&colors=1\r\n")) << first.head;
+    EXPECT_TRUE(has(rig.get(std::string("/?token=") + kToken).head, "\r\nLocation: /\r\n"));
 
     const std::string cookie = std::string("Cookie: brevix_wallboard=") + kToken + "\r\n";
+    const HttpAnswer page = rig.get("/?queue=Q1&colors=1", cookie);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_TRUE(has(page.body, "<script src=\"/wallboard.js\""));
     const HttpAnswer health = rig.get("/health", cookie);
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(health.body, "{\"link\":\"LIVE\",\"stale\":false,\"agents\":1}");
@@ -125,7 +131,7 @@ TEST(WallboardServer, WithoutATokenAnswersOnlyRequestsForLoopbackOrLocalhost) {
     // A token is what guards a board served to other names.
     WallboardServerRig guarded(kToken);
     ASSERT_TRUE(guarded.started);
-    EXPECT_EQ(getAs(guarded, "wallboard.example", std::string("/?token=") + kToken).status, 200);
+    EXPECT_EQ(getAs(guarded, "wallboard.example", std::string("/?token=") + kToken).status, 303);
 }
 
 TEST(WallboardServer, ClosesAConnectionThatBringsNoWholeRequestInTimeButNotALiveViewer) {
