@@ -33,7 +33,9 @@ bool LinkStateIndicator::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         char line[64];
         state_.describeLastMessage(line, sizeof line);
-        setToolTip(QString::fromLatin1(line));
+        QString tip = QString::fromLatin1(line);
+        if (!wallboardLine_.isEmpty()) tip += QLatin1Char('\n') + wallboardLine_;
+        setToolTip(tip);
     }
     return QLabel::event(event);
 }

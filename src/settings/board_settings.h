@@ -31,5 +31,7 @@ struct BoardSettings {
     int32_t webPort = 0;                   // -web: the wallboard's port; 0 without a wallboard
     FixedText<15> webHost;                 // -webhost: the wallboard's address (dotted IPv4)
     FixedText<127> webToken;               // -webtoken: what a viewer must give
+    int32_t webHostTooLong = 0;            // -webhost was longer than its capacity
+    int32_t webTokenTooLong = 0;           // -webtoken was longer than its capacity
     AgentMsgTarget* mainWindow = nullptr;  // receives the reader thread's hand-overs
 };

@@ -27,12 +27,12 @@ ConnectionSlots::Opening ConnectionSlots::open(std::uint64_t id, const std::stri
 }
 
 bool ConnectionSlots::prove(std::uint64_t id) {
-    const auto found =
-        std::find_if(slots_.begin(), slots_.end(), [id](const Slot& slot) { return slot.id == id; });
+    const auto found = std::find_if(slots_.begin(), slots_.end(),
+                                    [id](const Slot& slot) { return slot.id == id; });
     if (found == slots_.end()) return false;
     if (found->proven) return true;
-    const auto proven = std::count_if(slots_.begin(), slots_.end(),
-                                      [](const Slot& slot) { return slot.proven; });
+    const auto proven =
+        std::count_if(slots_.begin(), slots_.end(), [](const Slot& slot) { return slot.proven; });
     if (static_cast<std::size_t>(proven) >= kMaxProven) return false;
     found->proven = true;
     return true;
@@ -59,8 +59,8 @@ std::size_t ConnectionSlots::idleFrom(const std::string& address, int64_t nowMs)
     }));
 }
 
-std::vector<ConnectionSlots::Slot>::iterator ConnectionSlots::oldestIdle(
-    const std::string& address, int64_t nowMs) {
+std::vector<ConnectionSlots::Slot>::iterator ConnectionSlots::oldestIdle(const std::string& address,
+                                                                         int64_t nowMs) {
     return std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) {
         return !s.proven && (address.empty() || s.address == address) &&
                nowMs - s.openedMs >= kGraceMs;

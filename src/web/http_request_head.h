@@ -22,12 +22,12 @@ struct HttpRequestHead {
 };
 
 enum class HeadReading {
-    Incomplete,     // no blank line yet, and room for more
-    Complete,       // head read; the request is headLength + contentLength bytes
-    HeadTooLarge,   // no blank line within the bound
-    BodyTooLarge,   // head and body would pass the bound
-    Malformed,      // not a request line and headers, a Content-Length that is not digits,
-                    // two of them, or a Transfer-Encoding (a body of unknown length)
+    Incomplete,    // no blank line yet, and room for more
+    Complete,      // head read; the request is headLength + contentLength bytes
+    HeadTooLarge,  // no blank line within the bound
+    BodyTooLarge,  // head and body would pass the bound
+    Malformed,     // not a request line and headers, a Content-Length that is not digits,
+                   // two of them, or a Transfer-Encoding (a body of unknown length)
 };
 
 // Reads the head at the start of `bytes`, which may hold more than one request.

@@ -77,8 +77,7 @@ WallboardServer::WallboardServer(WallboardFeed& feed, const BoardSettings& setti
     connect(&listener_, &WebListener::connectionOpened, this, [this](QTcpSocket* socket) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequests(socket); });
     });
-    connect(&websockets_, &QWebSocketServer::newConnection, this,
-            &WallboardServer::takeWebSockets);
+    connect(&websockets_, &QWebSocketServer::newConnection, this, &WallboardServer::takeWebSockets);
 }
 
 bool WallboardServer::start(QString& error) {
@@ -175,9 +174,9 @@ void WallboardServer::answer(const QUrl& url, Admission admitted, QTcpSocket* so
     if (path == QLatin1String("/health")) {
         emit feedNeeded();
         feed_.writeHealth(health_);
-        socket->write(httpAnswer(
-            200, {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
-            QByteArray(health_.data(), static_cast<qsizetype>(health_.size()))));
+        socket->write(
+            httpAnswer(200, {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
+                       QByteArray(health_.data(), static_cast<qsizetype>(health_.size()))));
         return;
     }
     const Asset* asset = assetAt(path);

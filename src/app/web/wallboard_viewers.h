@@ -3,8 +3,8 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QWebSocket>
 #include <memory>
 #include <string>

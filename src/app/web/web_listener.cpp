@@ -86,9 +86,8 @@ void WebListener::guardRequestTime(QTcpSocket* socket) {
     timer->setObjectName(QLatin1String(kRequestTimerName));
     timer->setSingleShot(true);
     connect(socket, &QTcpSocket::bytesWritten, timer, [timer] { timer->start(); });
-    connect(timer, &QTimer::timeout, this, [this, socket] {
-        closeWith(socket, httpAnswer(408, {}, {}, true));
-    });
+    connect(timer, &QTimer::timeout, this,
+            [this, socket] { closeWith(socket, httpAnswer(408, {}, {}, true)); });
     timer->start(requestMs_);
 }
 
