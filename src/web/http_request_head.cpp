@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "web/http_request_head.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -42,13 +43,14 @@ bool readRequestLine(std::string_view line, HttpRequestHead& head) {
            (version == "HTTP/1.1" || version == "HTTP/1.0");
 }
 
-// Digits only, and few enough that the sum with the head cannot overflow.
+// Digits only; any length past the bound counts as just past it, so no sum can overflow.
 bool readLength(std::string_view value, std::size_t& length) {
-    if (value.empty() || value.size() > 9) return false;
+    if (value.empty()) return false;
     length = 0;
     for (const char c : value) {
         if (c < '0' || c > '9') return false;
-        length = length * 10 + static_cast<std::size_t>(c - '0');
+        length =
+            std::min(length * 10 + static_cast<std::size_t>(c - '0'), kMaxHttpRequestBytes + 1);
     }
     return true;
 }
