@@ -179,6 +179,63 @@ TEST(WallboardServer, ClosesAConnectionThatBringsNoWholeRequestInTimeButNotALive
     EXPECT_TRUE(runUntil([&] { return viewer.messages.size() > before; }));
 }
 
+// One answer per refused upgrade, the connection then closed, and nothing on the standard
+// error however many are refused.
+TEST(WallboardServer, ARefusedUpgradeGetsOneAnswerAndWritesNothing) {
+    WallboardServerRig rig(kToken);
+    ASSERT_TRUE(rig.started);
+    const std::string cookie = std::string("Cookie: brevix_wallboard=") + kToken + "\r\n";
+    const std::string upgrade =
+        "Upgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
+    struct Refusal {
+        std::string target;
+        std::string headers;
+        int status;
+    };
+    const Refusal refusals[] = {
+        {"/live", upgrade, 401},
+        {"/live", upgrade + cookie + "Origin: http://elsewhere.example\r\n", 403},
+        {"/nothing", upgrade + cookie, 404},
+    };
+    // Ten of each at once, as many as are answered together.
+    struct Exchange {
+        std::unique_ptr<QTcpSocket> socket;
+        const Refusal* refusal;
+        std::string received;
+    };
+    std::vector<Exchange> exchanges;
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 10; ++round) {
+        for (const Refusal& refusal : refusals) {
+            Exchange& exchange =
+                exchanges.emplace_back(Exchange{std::make_unique<QTcpSocket>(), &refusal, {}});
+            exchange.socket->connectToHost(QStringLiteral("127.0.0.1"), rig.port());
+            const std::string request = "GET " + refusal.target +
+                                        " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + refusal.headers +
+                                        "\r\n";
+            exchange.socket->write(request.data(), static_cast<qint64>(request.size()));
+        }
+    }
+    const bool allClosed = runUntil([&] {
+        bool closed = true;
+        for (Exchange& exchange : exchanges) {
+            exchange.received += exchange.socket->readAll().toStdString();
+            closed = closed && exchange.socket->state() == QAbstractSocket::UnconnectedState;
+        }
+        return closed;
+    });
+    EXPECT_TRUE(allClosed);
+    for (Exchange& exchange : exchanges) {
+        const std::string& received = exchange.received;
+        EXPECT_EQ(received.rfind("HTTP/1.1 " + std::to_string(exchange.refusal->status), 0), 0u)
+            << exchange.refusal->target << ": " << received;
+        EXPECT_EQ(received.find("HTTP/1.1", 1), std::string::npos) << received;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(rig.server->viewers().count(), 0);
+}
+
 TEST(WallboardServer, SendsChangesAtMostTenTimesASecond) {
     WallboardServerRig rig;
     ASSERT_TRUE(rig.started);
