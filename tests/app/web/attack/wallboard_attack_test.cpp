@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+// The wallboard of the real program against requests as attackers send them: over TCP on
+// loopback, split into many small writes with pauses, connections held open without a
+// request, WebSocket control frames. Memory is read from the board's /proc entry.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board_process.h"
+#include "raw_connection.h"
+
+namespace {
+
+constexpr const char* kToken = "k3y-0f-the-wallboard";
+constexpr const char* kAttacker = "127.0.0.2";
+constexpr const char* kViewer = "127.0.0.1";
+// What the board may grow by while it is attacked: far below what it held on to before.
+constexpr long kGrowthBoundKb = 24 * 1024;
+
+void pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::string get(const std::string& target, const std::string& headers = "") {
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n";
+}
+
+TEST(WallboardAttack, ARequestIsBoundedWholeHoweverItArrives) {
+    BoardProcess board;
+    ASSERT_TRUE(board.listening()) << board.errorOutput();
+
+    // A request in 40-byte pieces is read across them and answered.
+    RawConnection patient(kViewer, board.port());
+    const std::string request = get("/health");
+    for (std::size_t at = 0; at < request.size(); at += 40) {
+        ASSERT_TRUE(patient.send(request.substr(at, 40)));
+        pause(20);
+    }
+    EXPECT_EQ(statusOf(patient.read(3000)), 200);
+
+    // A 60 kB header in 2 kB pieces: refused once the request passes 8 kB, however small
+    // each piece.
+    RawConnection grower(kViewer, board.port());
+    std::string sent = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    bool accepted = grower.send(sent);
+    for (int piece = 0; accepted && piece < 30; ++piece) {
+        const std::string filler =
+            "X-Filler-" + std::to_string(piece) + ": " + std::string(2000, 'f') + "\r\n";
+        accepted = grower.send(filler);
+        sent += filler;
+        pause(10);
+    }
+    if (accepted) grower.send("\r\n");
+    bool closed = false;
+    const std::string answer = grower.read(3000, &closed);
+    EXPECT_EQ(statusOf(answer), 431) << answer.substr(0, 200);
+    EXPECT_TRUE(closed);
+}
+
+// Fifty connections announce a body of a gigabyte ("1e9" as some write it, or in digits) and
+// stream it in 4 kB pieces, taking turns: each is refused at once, and the board holds none
+// of it.
+TEST(WallboardAttack, AnAnnouncedHugeBodyIsRefusedAndNotHeld) {
+    BoardProcess board;
+    ASSERT_TRUE(board.listening()) << board.errorOutput();
+    const long before = board.residentKb();
+    std::vector<std::unique_ptr<RawConnection>> streams;
+    for (int i = 0; i < 50; ++i) {
+        streams.push_back(std::make_unique<RawConnection>(kAttacker, board.port()));
+        const char* length = i % 2 ? "1e9" : "1000000000";
+        streams.back()->send(get("/", std::string("Content-Length: ") + length + "\r\n"));
+    }
+    const std::string piece(4096, 'b');
+    std::vector<bool> open(streams.size(), true);
+    long most = before;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int round = 0; round < 1024 && std::chrono::steady_clock::now() < end; ++round) {
+        for (std::size_t i = 0; i < streams.size(); ++i)  // up to 4 MB on each
+            if (open[i]) open[i] = streams[i]->send(piece);
+        if (round % 64 == 0) most = std::max(most, board.residentKb());
+    }
+    most = std::max(most, board.residentKb());
+    for (auto& stream : streams) {
+        bool closed = false;
+        const std::string answer = stream->read(3000, &closed);
+        const int status = statusOf(answer);
+        EXPECT_TRUE(status == 400 || status == 413 || (answer.empty() && closed))
+            << answer.substr(0, 100);
+    }
+    EXPECT_LT(most - before, kGrowthBoundKb) << before << " kB before, " << most << " kB at most";
+}
+
+// One address holds 96 connections without a request and opens a new one whenever one
+// closes; viewers elsewhere, and even a viewer at that address once the connections it holds
+// have been idle a while, still get their answers.
+TEST(WallboardAttack, IdleConnectionsFromOneAddressLeaveRoomForViewers) {
+    BoardProcess board({std::string("-webtoken") + kToken});
+    ASSERT_TRUE(board.listening()) << board.errorOutput();
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    const auto holdIdle = [&] {
+        for (auto& connection : idle)
+            if (connection->closedByBoard())
+                connection = std::make_unique<RawConnection>(kAttacker, board.port());
+        while (idle.size() < 96)
+            idle.push_back(std::make_unique<RawConnection>(kAttacker, board.port()));
+    };
+    holdIdle();
+    pause(1500);
+    const std::string cookie = std::string("Cookie: brevix_wallboard=") + kToken + "\r\n";
+    int answered = 0;
+    int tries = 0;
+    for (; tries < 48; ++tries) {
+        holdIdle();
+        pause(50);
+        const char* from = tries % 8 == 7 ? kAttacker : kViewer;
+        const int status =
+            tries % 2 ? exchange(from, board.port(), get("/health", cookie))
+                      : exchange(from, board.port(), get(std::string("/?token=") + kToken));
+        if (status == (tries % 2 ? 200 : 303)) ++answered;
+        EXPECT_NE(status, 0) << "try " << tries << " from " << from;
+    }
+    EXPECT_EQ(answered, tries);
+}
+
+// A WebSocket ping frame with a masked payload of 125 bytes, the largest a ping may carry.
+std::string pingFrame() {
+    std::string frame = "\x89\xFD";
+    frame += std::string("\x01\x02\x03\x04", 4);
+    frame += std::string(125, 'p');
+    return frame;
+}
+
+// A viewer that sends pings and reads nothing: their answers pile up at the board until it
+// closes the viewer.
+TEST(WallboardAttack, AViewerThatFloodsPingsAndReadsNothingIsClosed) {
+    BoardProcess board;
+    ASSERT_TRUE(board.listening()) << board.errorOutput();
+    const long before = board.residentKb();
+    RawConnection flooder(kViewer, board.port(), 1024);
+    ASSERT_TRUE(flooder.send(get("/live",
+                                 "Upgrade: websocket\r\nConnection: Upgrade\r\n"
+                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                 "Sec-WebSocket-Version: 13\r\n")));
+    pause(500);
+    std::string batch;
+    for (int i = 0; i < 1000; ++i) batch += pingFrame();
+    long most = before;
+    bool stillOpen = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int sent = 0; stillOpen && sent < 2000 && std::chrono::steady_clock::now() < end;
+         ++sent) {  // 262 MB at most
+        stillOpen = flooder.send(batch);
+        if (sent % 50 == 0) most = std::max(most, board.residentKb());
+    }
+    most = std::max(most, board.residentKb());
+    EXPECT_FALSE(stillOpen) << "the board never closed the flooding viewer";
+    EXPECT_LT(most - before, kGrowthBoundKb) << before << " kB before, " << most << " kB at most";
+}
+
+}  // namespace
