@@ -70,6 +70,9 @@ bool readHeader(std::string_view line, HttpRequestHead& head, bool& sawLength) {
     if (sameName(name, "cookie") && head.cookie.empty()) head.cookie = value;
     if (sameName(name, "upgrade") && head.upgrade.empty()) head.upgrade = value;
     if (sameName(name, "origin") && head.origin.empty()) head.origin = value;
+    if (sameName(name, "sec-websocket-key") && head.webSocketKey.empty()) head.webSocketKey = value;
+    if (sameName(name, "sec-websocket-version") && head.webSocketVersion.empty())
+        head.webSocketVersion = value;
     return true;
 }
 

@@ -17,6 +17,8 @@ struct HttpRequestHead {
     std::string_view cookie;
     std::string_view upgrade;
     std::string_view origin;
+    std::string_view webSocketKey;
+    std::string_view webSocketVersion;
     std::size_t headLength = 0;     // the request line and headers with the blank line
     std::size_t contentLength = 0;  // the body that follows them
 };

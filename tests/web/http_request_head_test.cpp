@@ -51,7 +51,8 @@ TEST(HttpRequestHead, ReadsAWholeHeadAndCountsItsBodyAgainstTheBound) {
 TEST(HttpRequestHead, GivesTheFieldsTheServerUsesWhateverTheirCase) {
     const std::string bytes =
         "GET /live?token=abc HTTP/1.1\r\nHOST: 127.0.0.1:8080\r\ncookie:  a=1; b=2 \r\n"
-        "Upgrade: websocket\r\norigin: http://127.0.0.1:8080\r\ncontent-length: 3\r\n\r\n"
+        "Upgrade: websocket\r\norigin: http://127.0.0.1:8080\r\ncontent-length: 3\r\n"
+        "Sec-WebSocket-Key: a2V5\r\nsec-websocket-version: 13\r\n\r\n"
         "abcGET / HTTP/1.1\r\n\r\n";
     HttpRequestHead head;
     ASSERT_EQ(readHttpHead(bytes, head), HeadReading::Complete);
@@ -61,6 +62,8 @@ TEST(HttpRequestHead, GivesTheFieldsTheServerUsesWhateverTheirCase) {
     EXPECT_EQ(head.cookie, "a=1; b=2");
     EXPECT_EQ(head.upgrade, "websocket");
     EXPECT_EQ(head.origin, "http://127.0.0.1:8080");
+    EXPECT_EQ(head.webSocketKey, "a2V5");
+    EXPECT_EQ(head.webSocketVersion, "13");
     EXPECT_EQ(head.contentLength, 3u);
     EXPECT_EQ(bytes.substr(head.headLength, 3), "abc");
     // The next request follows the body.

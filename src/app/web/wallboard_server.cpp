@@ -152,7 +152,8 @@ WallboardServer::Admission WallboardServer::admission(const QUrl& url,
                                                                     : Admission::Refused;
 }
 
-// Only the live feed, only from a page of this server (a browser names the page's origin; a
+// Only the live feed, only as a WebSocket of the version browsers speak, only from a page of
+// this server (a browser names the page's origin; a
 // page of another site must not read the board through a viewer's browser), and only while
 // there is room.
 bool WallboardServer::acceptsUpgrade(const HttpRequestHead& head, const QUrl& url,
@@ -160,6 +161,8 @@ bool WallboardServer::acceptsUpgrade(const HttpRequestHead& head, const QUrl& ur
     int refusal = 0;
     if (url.path() != QLatin1String("/live")) {
         refusal = 404;
+    } else if (head.webSocketKey.empty() || head.webSocketVersion != "13") {
+        refusal = 400;  // answered here: the WebSocket server would close it without a word
     } else if (!head.origin.empty() && bytesOf(head.origin) != "http://" + bytesOf(head.host)) {
         refusal = 403;
     } else if (viewers_.full()) {
@@ -205,7 +208,8 @@ void WallboardServer::answer(const QUrl& url, Admission admitted, QTcpSocket* so
                              readResource(asset->resource)));
 }
 
-// The upgrade's request still waits in the socket: the WebSocket server reads it there.
+// The upgrade's request still waits in the socket: the WebSocket server reads it there (it
+// looks for what waits by itself).
 // Whatever the viewer makes the board write, its pongs too, counts against its bound.
 void WallboardServer::handOver(QTcpSocket* socket) {
     WebListener::release(socket);
@@ -213,7 +217,6 @@ void WallboardServer::handOver(QTcpSocket* socket) {
     viewers_.bound(socket);
     socket->setParent(&websockets_);
     websockets_.handleConnection(socket);
-    emit socket->readyRead();
 }
 
 void WallboardServer::takeWebSockets() {

@@ -24,7 +24,7 @@ class WebListener final : public QTcpServer {
     static constexpr int kRefusalLingerMs = 500;
     // Refused connections still being answered; past these, one more is closed unanswered,
     // so that connections opened faster than they are refused cannot use up the descriptors.
-    static constexpr int kMaxLingering = 32;
+    static constexpr int kMaxLingering = 64;
 
     explicit WebListener(int requestMs, QObject* parent = nullptr)
         : QTcpServer(parent), requestMs_(requestMs) {

@@ -197,6 +197,7 @@ TEST(WallboardServer, ARefusedUpgradeGetsOneAnswerAndWritesNothing) {
         {"/live", upgrade, 401},
         {"/live", upgrade + cookie + "Origin: http://elsewhere.example\r\n", 403},
         {"/nothing", upgrade + cookie, 404},
+        {"/live", "Upgrade: websocket\r\nConnection: Upgrade\r\n" + cookie, 400},
     };
     // Ten of each at once, as many as are answered together.
     struct Exchange {
