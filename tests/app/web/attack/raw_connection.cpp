@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -61,7 +62,8 @@ std::string RawConnection::read(int waitMs, bool* closed) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             end - std::chrono::steady_clock::now());
         pollfd ready{socket_, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+        // Looked at once at least, also when the time is up.
+        if (::poll(&ready, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) break;
         char buffer[16384];
         const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
         if (got <= 0) {

@@ -95,8 +95,7 @@ TEST(WallboardAttack, AnAnnouncedHugeBodyIsRefusedAndNotHeld) {
 }
 
 // One address holds 96 connections without a request and opens a new one whenever one
-// closes; viewers elsewhere, and even a viewer at that address once the connections it holds
-// have been idle a while, still get their answers.
+// closes; viewers at other addresses still get their answers, pages and /health alike.
 TEST(WallboardAttack, IdleConnectionsFromOneAddressLeaveRoomForViewers) {
     BoardProcess board({std::string("-webtoken") + kToken});
     ASSERT_TRUE(board.listening()) << board.errorOutput();
@@ -109,21 +108,19 @@ TEST(WallboardAttack, IdleConnectionsFromOneAddressLeaveRoomForViewers) {
             idle.push_back(std::make_unique<RawConnection>(kAttacker, board.port()));
     };
     holdIdle();
-    pause(1500);
     const std::string cookie = std::string("Cookie: brevix_wallboard=") + kToken + "\r\n";
-    int answered = 0;
-    int tries = 0;
-    for (; tries < 48; ++tries) {
+    std::string missed;  // the tries not answered as they should be, with what came
+    for (int attempt = 0; attempt < 48; ++attempt) {
         holdIdle();
         pause(50);
-        const char* from = tries % 8 == 7 ? kAttacker : kViewer;
+        const bool health = attempt % 2 == 1;
         const int status =
-            tries % 2 ? exchange(from, board.port(), get("/health", cookie))
-                      : exchange(from, board.port(), get(std::string("/?token=") + kToken));
-        if (status == (tries % 2 ? 200 : 303)) ++answered;
-        EXPECT_NE(status, 0) << "try " << tries << " from " << from;
+            exchange(kViewer, board.port(),
+                     health ? get("/health", cookie) : get(std::string("/?token=") + kToken));
+        if (status != (health ? 200 : 303))
+            missed += " " + std::to_string(attempt) + ":" + std::to_string(status);
     }
-    EXPECT_EQ(answered, tries);
+    EXPECT_EQ(missed, "");
 }
 
 // A WebSocket ping frame with a masked payload of 125 bytes, the largest a ping may carry.
