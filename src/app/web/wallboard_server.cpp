@@ -76,6 +76,7 @@ WallboardServer::WallboardServer(WallboardFeed& feed, const BoardSettings& setti
     connect(&viewers_, &WallboardViewers::aboutToSend, this, &WallboardServer::feedNeeded);
     connect(&listener_, &WebListener::connectionOpened, this, [this](QTcpSocket* socket) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequests(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { readRequests(socket); });
     });
     connect(&websockets_, &QWebSocketServer::newConnection, this, &WallboardServer::takeWebSockets);
 }
@@ -90,9 +91,10 @@ bool WallboardServer::start(QString& error) {
 }
 
 // The socket holds at most one request's bound: a request is answered once it is there whole,
-// and refused once it cannot be.
+// and refused once it cannot be. A client that sends requests and reads no answers is read no
+// further while its answers wait, so they cost the board no more than kMaxUnsentBytes.
 void WallboardServer::readRequests(QTcpSocket* socket) {
-    for (;;) {
+    while (socket->bytesToWrite() < kMaxUnsentBytes) {
         const QByteArray bytes = socket->peek(static_cast<qint64>(kMaxHttpRequestBytes));
         HttpRequestHead head;
         switch (readHttpHead(std::string_view(bytes.constData(), bytes.size()), head)) {

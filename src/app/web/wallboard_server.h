@@ -28,6 +28,9 @@ class WallboardServer final : public QObject {
     Q_OBJECT
 
   public:
+    // What the answers on one connection may hold unsent before its next request waits.
+    static constexpr qint64 kMaxUnsentBytes = 256 * 1024;
+
     WallboardServer(WallboardFeed& feed, const BoardSettings& settings,
                     const WallboardViewers::Timing& timing = {}, QObject* parent = nullptr);
 

@@ -21,6 +21,12 @@ constexpr const char* kViewer = "127.0.0.1";
 // What the board may grow by while it is attacked: far below what it held on to before.
 constexpr long kGrowthBoundKb = 24 * 1024;
 
+// Whether the board has grown by less than the bound: an attack goes on no further once it
+// has shown the board holding on, so that a failing board does not take the machine's memory.
+bool withinBound(long beforeKb, long mostKb) {
+    return mostKb - beforeKb < kGrowthBoundKb;
+}
+
 void pause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
@@ -78,10 +84,12 @@ TEST(WallboardAttack, AnAnnouncedHugeBodyIsRefusedAndNotHeld) {
     std::vector<bool> open(streams.size(), true);
     long most = before;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int round = 0; round < 1024 && std::chrono::steady_clock::now() < end; ++round) {
+    for (int round = 0;
+         round < 1024 && withinBound(before, most) && std::chrono::steady_clock::now() < end;
+         ++round) {
         for (std::size_t i = 0; i < streams.size(); ++i)  // up to 4 MB on each
             if (open[i]) open[i] = streams[i]->send(piece);
-        if (round % 64 == 0) most = std::max(most, board.residentKb());
+        if (round % 16 == 0) most = std::max(most, board.residentKb());
     }
     most = std::max(most, board.residentKb());
     for (auto& stream : streams) {
@@ -92,6 +100,28 @@ TEST(WallboardAttack, AnAnnouncedHugeBodyIsRefusedAndNotHeld) {
             << answer.substr(0, 100);
     }
     EXPECT_LT(most - before, kGrowthBoundKb) << before << " kB before, " << most << " kB at most";
+}
+
+// A client that sends request after request on one connection and reads no answer: the board
+// reads no further while the answers wait, and holds little of them.
+TEST(WallboardAttack, RequestsSentWithoutReadingTheAnswersAreNotAnsweredWithoutEnd) {
+    BoardProcess board;
+    ASSERT_TRUE(board.listening()) << board.errorOutput();
+    const long before = board.residentKb();
+    RawConnection pipeliner(kViewer, board.port(), 1024);
+    std::string batch;
+    for (int i = 0; i < 100; ++i) batch += get("/wallboard.js");
+    long most = before;
+    bool reading = true;
+    // 200,000 requests at most, and no more once the board has grown past the bound.
+    for (int sent = 0; reading && sent < 2000 && withinBound(before, most); ++sent) {
+        reading = pipeliner.send(batch);
+        if (sent % 10 == 0) most = std::max(most, board.residentKb());
+    }
+    most = std::max(most, board.residentKb());
+    EXPECT_FALSE(reading && withinBound(before, most)) << "the board read every request";
+    EXPECT_LT(most - before, kGrowthBoundKb) << before << " kB before, " << most << " kB at most";
+    EXPECT_EQ(statusOf(pipeliner.read(1000)), 200);
 }
 
 // One address holds 96 connections without a request and opens a new one whenever one
@@ -148,13 +178,15 @@ TEST(WallboardAttack, AViewerThatFloodsPingsAndReadsNothingIsClosed) {
     long most = before;
     bool stillOpen = true;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int sent = 0; stillOpen && sent < 2000 && std::chrono::steady_clock::now() < end;
+    for (int sent = 0; stillOpen && sent < 2000 && withinBound(before, most) &&
+                       std::chrono::steady_clock::now() < end;
          ++sent) {  // 262 MB at most
         stillOpen = flooder.send(batch);
-        if (sent % 50 == 0) most = std::max(most, board.residentKb());
+        if (sent % 10 == 0) most = std::max(most, board.residentKb());
     }
     most = std::max(most, board.residentKb());
-    EXPECT_FALSE(stillOpen) << "the board never closed the flooding viewer";
+    EXPECT_FALSE(stillOpen && withinBound(before, most))
+        << "the board never closed the flooding viewer";
     EXPECT_LT(most - before, kGrowthBoundKb) << before << " kB before, " << most << " kB at most";
 }
 
