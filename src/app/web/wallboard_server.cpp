@@ -149,7 +149,8 @@ WallboardServer::Admission WallboardServer::admission(const QUrl& url,
                    : Admission::Refused;
     }
     std::size_t length = 0;
-    const char* cookie = cookieValue(bytesOf(cookieHeader).constData(), kWebTokenCookie, length);
+    const QByteArray header = bytesOf(cookieHeader);  // terminated, and held while it is read
+    const char* cookie = cookieValue(header.constData(), kWebTokenCookie, length);
     return cookie != nullptr && tokenMatches(token, cookie, length) ? Admission::ByCookie
                                                                     : Admission::Refused;
 }
