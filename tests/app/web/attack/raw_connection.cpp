@@ -81,18 +81,22 @@ bool RawConnection::closedByBoard() {
     return closed;
 }
 
+std::string RawConnection::readAnswer(int waitMs, bool* closed) {
+    std::string answer;
+    bool ended = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (!ended && answer.find("\r\n\r\n") == std::string::npos &&
+           std::chrono::steady_clock::now() < end) {
+        answer += read(50, &ended);
+    }
+    if (closed != nullptr) *closed = ended;
+    return answer;
+}
+
 int exchange(const char* from, std::uint16_t port, const std::string& request, int waitMs) {
     RawConnection connection(from, port);
     if (!connection.send(request)) return 0;
-    // One answer is enough: a kept connection is not waited for.
-    std::string answer;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    bool closed = false;
-    while (!closed && answer.find("\r\n\r\n") == std::string::npos &&
-           std::chrono::steady_clock::now() < end) {
-        answer += connection.read(50, &closed);
-    }
-    return statusOf(answer);
+    return statusOf(connection.readAnswer(waitMs));
 }
 
 int statusOf(const std::string& answer) {

@@ -20,6 +20,9 @@ class RawConnection {
     bool send(std::string_view bytes);
     // What comes within `waitMs`, up to the board's close; `closed` tells whether it closed.
     std::string read(int waitMs, bool* closed = nullptr);
+    // What comes until an answer's head is complete, the board closes, or `waitMs` pass: a
+    // kept connection is not waited for.
+    std::string readAnswer(int waitMs, bool* closed = nullptr);
     // Whether the board has closed the connection, without waiting.
     bool closedByBoard();
 

@@ -46,23 +46,27 @@ TEST(WallboardAttack, ARequestIsBoundedWholeHoweverItArrives) {
         ASSERT_TRUE(patient.send(request.substr(at, 40)));
         pause(20);
     }
-    EXPECT_EQ(statusOf(patient.read(3000)), 200);
+    EXPECT_EQ(statusOf(patient.readAnswer(3000)), 200);
 
     // A 60 kB header in 2 kB pieces: refused once the request passes 8 kB, however small
     // each piece.
     RawConnection grower(kViewer, board.port());
     std::string sent = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     bool accepted = grower.send(sent);
-    for (int piece = 0; accepted && piece < 30; ++piece) {
+    // Sending stops at the answer, which a reset after more pieces could cost.
+    std::string answer;
+    bool closed = false;
+    for (int piece = 0; accepted && answer.empty() && piece < 30; ++piece) {
         const std::string filler =
             "X-Filler-" + std::to_string(piece) + ": " + std::string(2000, 'f') + "\r\n";
         accepted = grower.send(filler);
         sent += filler;
         pause(10);
+        answer += grower.read(0, &closed);
     }
-    if (accepted) grower.send("\r\n");
-    bool closed = false;
-    const std::string answer = grower.read(3000, &closed);
+    if (accepted && answer.empty()) grower.send("\r\n");
+    answer += grower.read(3000, &closed);
+    EXPECT_GT(sent.size(), 8192u);
     EXPECT_EQ(statusOf(answer), 431) << answer.substr(0, 200);
     EXPECT_TRUE(closed);
 }
