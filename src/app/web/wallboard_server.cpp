@@ -217,7 +217,7 @@ void WallboardServer::answer(const QUrl& url, Admission admitted, QTcpSocket* so
 void WallboardServer::handOver(QTcpSocket* socket) {
     WebListener::release(socket);
     socket->disconnect(this);
-    viewers_.bound(socket);
+    viewers_.holdToBound(socket);
     socket->setParent(&websockets_);
     websockets_.handleConnection(socket);
 }

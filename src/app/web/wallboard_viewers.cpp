@@ -53,7 +53,7 @@ qint64 WallboardViewers::heldBytes() const {
 
 // Checked as the viewer's bytes come in, before they are answered: a viewer that sends pings
 // and reads nothing is closed within one read of its bound.
-void WallboardViewers::bound(QTcpSocket* socket) const {
+void WallboardViewers::holdToBound(QTcpSocket* socket) const {
     const qint64 most = socketBound();
     connect(socket, &QTcpSocket::readyRead, socket, [socket, most] {
         if (socket->bytesToWrite() > most) socket->abort();

@@ -55,7 +55,7 @@ class WallboardViewers final : public QObject {
     // Watches the connection of a viewer to be: whatever it makes the board write, the
     // answers to its pings too, counts against the bound of what one viewer may hold, and a
     // connection past it is closed.
-    void bound(QTcpSocket* socket) const;
+    void holdToBound(QTcpSocket* socket) const;
     // What one viewer's socket may hold: its queue's bound on top of the socket's share.
     qint64 socketBound() const { return kSocketLowWater + static_cast<qint64>(timing_.queueBytes); }
 
