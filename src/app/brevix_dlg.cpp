@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include "app/grid/state_counters_strip.h"
 #include "app/grid_fit.h"
 #include "app/hand_over_batches.h"
+#include "app/link_state_indicator.h"
 #include "app/link_state_shell.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
@@ -186,7 +188,21 @@ void CBrevixDlg::OnInitDialog(int argc, const char* const* argv, const Clock& cl
     grid_->setSortKey(kColumnDuration, readDuration);
     grid_->setFindColumns({kColumnId, kColumnName, kColumnExtension});
     if (core_.settings.fitGrid) gridFit_->setFitted(true);
-    startWallboard(*this, core_, wallboardGrid_, clock);
+    showWallboardStart(startWallboard(*this, core_, wallboardGrid_, clock));
+}
+
+// Where the supervisor looks, without a box: a refusal on the status line until the link
+// writes there, and either outcome in the link state's tooltip and the debug log.
+void CBrevixDlg::showWallboardStart(const WallboardStart& start) {
+    if (start.line.empty()) return;
+    if (core_.settings.debug) core_.log.writeDebugLog(start.line.c_str());
+    // Not a Q_OBJECT of its own: found by its name, known by its type.
+    auto* indicator = dynamic_cast<LinkStateIndicator*>(
+        findChild<QLabel*>(QStringLiteral("linkState"), Qt::FindDirectChildrenOnly));
+    if (indicator != nullptr) {
+        indicator->setWallboardLine(QString::fromStdString(start.line));
+    }
+    if (start.refused) statusLine_->setText(QString::fromStdString(start.line));
 }
 
 void CBrevixDlg::OnCheckBox(LayoutCheckBox box) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/board_core.h"
+#include "app/wallboard_start.h"
 #include "app/window_outer_size.h"
 #include "board/row_placement.h"
 #include "link/agent_msg_target.h"
@@ -96,6 +97,7 @@ class CBrevixDlg final : public QDialog,
     void bindControls();
     void connectCommands();
     void addContextMenu();
+    void showWallboardStart(const WallboardStart& start);
     void OnInitDialog(int argc, const char* const* argv, const Clock& clock);
     void OnCheckBox(LayoutCheckBox box);
     void OnAbout();

@@ -21,6 +21,28 @@ void applyTimer(const char* value, BoardSettings& settings, MessageSink& message
     }
 }
 
+// -web's port: digits only, 1 to 65535; anything else (-web0, -webabc, -web18093abc, -web) is
+// -1, a port the wallboard refuses to start with and says so.
+int32_t readWebPort(const char* value) {
+    constexpr std::size_t kMostDigits = 5;
+    const std::size_t length = std::strlen(value);
+    if (length == 0 || length > kMostDigits) return -1;
+    int32_t port = 0;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return -1;
+        port = port * 10 + (*p - '0');
+    }
+    return port >= 1 && port <= 65535 ? port : -1;
+}
+
+// A text switch longer than its capacity is kept as a flag, not cut: a cut token would work
+// in part and a cut address could name another machine.
+template <typename Text>
+void assignWhole(Text& text, int32_t& tooLong, const char* value) {
+    tooLong = std::strlen(value) > Text::capacity ? 1 : 0;
+    text.assign(value);
+}
+
 }  // namespace
 
 bool readCommandLine(int argc, const char* const* argv, BoardSettings& settings,
@@ -34,12 +56,12 @@ bool readCommandLine(int argc, const char* const* argv, BoardSettings& settings,
         } else if (const char* port = valueAfter(argument, "-port")) {
             settings.port = readDecimal(port);
         } else if (const char* webHost = valueAfter(argument, "-webhost")) {
-            settings.webHost.assign(webHost);
+            assignWhole(settings.webHost, settings.webHostTooLong, webHost);
         } else if (const char* webToken = valueAfter(argument, "-webtoken")) {
-            settings.webToken.assign(webToken);
+            assignWhole(settings.webToken, settings.webTokenTooLong, webToken);
         } else if (const char* webPort = valueAfter(argument, "-web")) {
             // Any argument starting -web that is not -webhost or -webtoken is the port.
-            settings.webPort = webPort[0] == '\0' ? -1 : readDecimal(webPort);
+            settings.webPort = readWebPort(webPort);
         } else if (const char* timer = valueAfter(argument, "-timer")) {
             applyTimer(timer, settings, messages);
         } else if (std::strcmp(argument, "-debug") == 0) {

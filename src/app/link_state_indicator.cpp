@@ -37,6 +37,7 @@ bool LinkStateIndicator::event(QEvent* event) {
         state_.describeWhatToDo(whatToDo, sizeof whatToDo);
         QString tip = QString::fromLatin1(line);
         if (whatToDo[0] != '\0') tip = QString::fromLatin1(whatToDo) + QLatin1Char('\n') + tip;
+        if (!wallboardLine_.isEmpty()) tip += QLatin1Char('\n') + wallboardLine_;
         setToolTip(tip);
     }
     return QLabel::event(event);

@@ -20,6 +20,8 @@ class LinkStateIndicator final : public QLabel, public LinkStateView {
                        QAbstractScrollArea& grid);
 
     void showLinkState(const char* text, bool stale) override;
+    // With -web: where the wallboard is served or why it is not, under the tooltip's time.
+    void setWallboardLine(const QString& line) { wallboardLine_ = line; }
 
   protected:
     bool event(QEvent* event) override;
@@ -27,4 +29,5 @@ class LinkStateIndicator final : public QLabel, public LinkStateView {
   private:
     const LinkState& state_;
     GridDimmer* dimmer_;  // owned by the grid's viewport
+    QString wallboardLine_;
 };

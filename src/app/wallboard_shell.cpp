@@ -8,22 +8,22 @@
 #include "web/web_access.h"
 
 WallboardShell* WallboardShell::startFor(QObject& window, BoardCore& core, WallboardGrid& grid,
-                                         const Clock& clock) {
+                                         const Clock& clock, std::string& line) {
     if (core.settings.webPort == 0) return nullptr;
+    const std::string address =
+        std::string(core.settings.webHost.c_str()) + ":" + std::to_string(core.settings.webPort);
     if (const char* refusal = webServerRefusal(core.settings)) {
-        std::fprintf(stderr, "%s\n", refusal);
+        line = refusal;
         return nullptr;
     }
     auto* shell = new WallboardShell(window, core, grid, clock);
     QString error;
     if (!shell->server_->start(error)) {
-        std::fprintf(stderr, "Wallboard not started: %s:%d: %s\n", core.settings.webHost.c_str(),
-                     static_cast<int>(core.settings.webPort), error.toLocal8Bit().constData());
+        line = "Wallboard not started: " + address + ": " + error.toStdString();
         delete shell;
         return nullptr;
     }
-    std::fprintf(stderr, "Wallboard on http://%s:%d/\n", core.settings.webHost.c_str(),
-                 static_cast<int>(core.settings.webPort));
+    line = "Wallboard on http://" + address + "/";
     return shell;
 }
 
@@ -40,6 +40,10 @@ WallboardShell::WallboardShell(QObject& window, BoardCore& core, WallboardGrid& 
 
 WallboardShell::~WallboardShell() = default;
 
-void startWallboard(QObject& window, BoardCore& core, WallboardGrid& grid, const Clock& clock) {
-    WallboardShell::startFor(window, core, grid, clock);
+WallboardStart startWallboard(QObject& window, BoardCore& core, WallboardGrid& grid,
+                              const Clock& clock) {
+    WallboardStart start;
+    start.refused = WallboardShell::startFor(window, core, grid, clock, start.line) == nullptr;
+    if (!start.line.empty()) std::fprintf(stderr, "%s\n", start.line.c_str());
+    return start;
 }

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <memory>
+#include <string>
 
 #include "app/board_core.h"
 #include "web/wallboard_feed.h"
@@ -18,9 +19,9 @@ class WallboardShell final : public QObject {
 
   public:
     // The wallboard for `core`, whose grid is `grid`, or nullptr without -web or when it
-    // cannot start; the reason is then printed on the standard error.
+    // cannot start; `line` says where it is served or why it is not.
     static WallboardShell* startFor(QObject& window, BoardCore& core, WallboardGrid& grid,
-                                    const Clock& clock);
+                                    const Clock& clock, std::string& line);
     ~WallboardShell() override;
 
     WallboardServer& server() { return *server_; }

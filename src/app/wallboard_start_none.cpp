@@ -3,7 +3,10 @@
 
 #include "app/wallboard_start.h"
 
-void startWallboard(QObject&, BoardCore& core, WallboardGrid&, const Clock&) {
-    if (core.settings.webPort == 0) return;
-    std::fprintf(stderr, "Wallboard not started: this build of the program has no web server\n");
+WallboardStart startWallboard(QObject&, BoardCore& core, WallboardGrid&, const Clock&) {
+    if (core.settings.webPort == 0) return {};
+    WallboardStart start{true,
+                         "Wallboard not started: this build of the program has no web server"};
+    std::fprintf(stderr, "%s\n", start.line.c_str());
+    return start;
 }

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kMaxPort = 65535;
+static_assert(decltype(BoardSettings::webToken)::capacity == 127, "the refusal names the capacity");
 
 // What RFC 6265 allows in a cookie value without quotes.
 bool isCookieCharacter(char c) {
@@ -60,8 +61,11 @@ const char* webServerRefusal(const BoardSettings& settings) {
     if (settings.webPort < 1 || settings.webPort > kMaxPort) {
         return "Wallboard not started: -web needs a port of 1 to 65535";
     }
-    if (!isDottedAddress(settings.webHost.c_str())) {
+    if (settings.webHostTooLong || !isDottedAddress(settings.webHost.c_str())) {
         return "Wallboard not started: -webhost needs a dotted address such as 192.168.1.20";
+    }
+    if (settings.webTokenTooLong) {
+        return "Wallboard not started: -webtoken may have at most 127 characters";
     }
     const char* token = settings.webToken.c_str();
     if (!settings.webToken.empty() &&

@@ -28,6 +28,8 @@ struct Outcome {
     int32_t webPort = 0;
     std::string webHost;
     std::string webToken;
+    int32_t webHostTooLong = 0;
+    int32_t webTokenTooLong = 0;
     int timerMessages = 0;
 
     bool operator==(const Outcome&) const = default;
@@ -38,7 +40,8 @@ void PrintTo(const Outcome& o, std::ostream* out) {
          << " debug=" << o.debug << " colors=" << o.colors << " restore=" << o.restore
          << " fit=" << o.fit << " reconnect=" << o.reconnect << " sound=" << o.sound
          << " servertimes=" << o.serverTimes << " web=" << o.webPort << " webhost=" << o.webHost
-         << " webtoken=" << o.webToken << " timerMessages=" << o.timerMessages;
+         << " webtoken=" << o.webToken << " webhostTooLong=" << o.webHostTooLong
+         << " webtokenTooLong=" << o.webTokenTooLong << " timerMessages=" << o.timerMessages;
 }
 
 // Runs the reader on settings that hold the start-up defaults, as the window's
@@ -63,6 +66,8 @@ Outcome read(std::vector<const char*> arguments, const char* programName = "brev
     outcome.webPort = settings.webPort;
     outcome.webHost = settings.webHost.c_str();
     outcome.webToken = settings.webToken.c_str();
+    outcome.webHostTooLong = settings.webHostTooLong;
+    outcome.webTokenTooLong = settings.webTokenTooLong;
     for (const std::string& text : messages.messageBoxes) {
         EXPECT_EQ(text, kTimerMessage);
         ++outcome.timerMessages;
@@ -98,6 +103,8 @@ TEST(CommandLine, NoArgumentsKeepTheDefaultsAndTheProgramNameIsNotASwitch) {
 }
 
 TEST(CommandLine, WallboardSwitchesAreToldApartByTheirLongerNamesFirst) {
+    const std::string token127 = "-webtoken" + std::string(127, 't');
+    const std::string token128 = token127 + "t";
     expectAll({
         {{"-web8080"}, with([](Outcome& o) { o.webPort = 8080; })},
         {{"-web"}, with([](Outcome& o) { o.webPort = -1; })},
@@ -106,7 +113,23 @@ TEST(CommandLine, WallboardSwitchesAreToldApartByTheirLongerNamesFirst) {
              o.webToken = "abcdefghijklmnop";
              o.webPort = 81;
          })},
-        {{"-webx"}, with([](Outcome& o) { o.webPort = 0; })},
+        {{"-webx"}, with([](Outcome& o) { o.webPort = -1; })},
+        // A port is digits only, 1 to 65535: anything else is a port the wallboard refuses.
+        {{"-web18093abc"}, with([](Outcome& o) { o.webPort = -1; })},
+        {{"-web0"}, with([](Outcome& o) { o.webPort = -1; })},
+        {{"-web65536"}, with([](Outcome& o) { o.webPort = -1; })},
+        {{"-web 8080"}, with([](Outcome& o) { o.webPort = -1; })},
+        {{"-web65535"}, with([](Outcome& o) { o.webPort = 65535; })},
+        // Longer than their capacity: kept as a flag that refuses the wallboard, not cut.
+        {{token128.c_str()}, with([&](Outcome& o) {
+             o.webToken = std::string(127, 't');
+             o.webTokenTooLong = 1;
+         })},
+        {{token127.c_str()}, with([&](Outcome& o) { o.webToken = std::string(127, 't'); })},
+        {{"-webhost127.000.000.0011"}, with([](Outcome& o) {
+             o.webHost = "127.000.000.001";
+             o.webHostTooLong = 1;
+         })},
     });
 }
 

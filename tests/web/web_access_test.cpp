@@ -46,6 +46,21 @@ TEST(WebAccess, StartsOnlyWithAPortADottedAddressAndATokenOffLoopback) {
     }
 }
 
+TEST(WebAccess, ATextSwitchLongerThanItsCapacityIsRefusedNotCut) {
+    BoardSettings settings;
+    settings.webPort = 8080;
+    settings.webHost.assign("192.168.1.20");
+    settings.webToken.assign(std::string(127, 't').c_str());
+    EXPECT_EQ(webServerRefusal(settings), nullptr);
+    settings.webTokenTooLong = 1;
+    EXPECT_STREQ(webServerRefusal(settings),
+                 "Wallboard not started: -webtoken may have at most 127 characters");
+    settings.webTokenTooLong = 0;
+    settings.webHost.assign("127.000.000.001");  // what "127.000.000.0012" would be cut to
+    settings.webHostTooLong = 1;
+    EXPECT_NE(webServerRefusal(settings), nullptr);
+}
+
 TEST(WebAccess, TokenMustMatchWhole) {
     const char* token = "0123456789abcdef";
     EXPECT_TRUE(tokenMatches(token, token, 16));

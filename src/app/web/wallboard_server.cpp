@@ -3,16 +3,15 @@
 
 #include <QFile>
 #include <QHostAddress>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
+#include <QTcpSocket>
+#include <QUrl>
 #include <QUrlQuery>
 #include <QWebSocket>
 
+#include "app/web/http_answer.h"
 #include "web/web_access.h"
 
 namespace {
-
-using StatusCode = QHttpServerResponder::StatusCode;
 
 struct Asset {
     const char* path;
@@ -49,18 +48,40 @@ QByteArray tokenCookie(const char* token) {
     return QByteArray(kWebTokenCookie) + '=' + token + "; Path=/; HttpOnly; SameSite=Strict";
 }
 
+QByteArray bytesOf(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool sameIgnoringCase(std::string_view text, const char* wanted) {
+    return bytesOf(text).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// The page's own address without the token, so that it leaves the address bar and the
+// history once the cookie holds it.
+QByteArray withoutToken(const QUrl& url) {
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("token"));
+    QByteArray location = url.path(QUrl::FullyEncoded).toLatin1();
+    if (!query.isEmpty()) location += '?' + query.query(QUrl::FullyEncoded).toLatin1();
+    return location;
+}
+
 }  // namespace
 
 WallboardServer::WallboardServer(WallboardFeed& feed, const BoardSettings& settings,
                                  const WallboardViewers::Timing& timing, QObject* parent)
-    : QAbstractHttpServer(parent),
+    : QObject(parent),
       feed_(feed),
       settings_(settings),
-      listener_([this] { return viewers_.full(); }, timing.requestMs),
+      listener_(timing.requestMs),
+      websockets_(QStringLiteral("Brevix wallboard"), QWebSocketServer::NonSecureMode),
       viewers_(feed, timing) {
     connect(&viewers_, &WallboardViewers::aboutToSend, this, &WallboardServer::feedNeeded);
-    connect(this, &QAbstractHttpServer::newWebSocketConnection, this,
-            &WallboardServer::takeWebSockets);
+    connect(&listener_, &WebListener::connectionOpened, this, [this](QTcpSocket* socket) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequests(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { readRequests(socket); });
+    });
+    connect(&websockets_, &QWebSocketServer::newConnection, this, &WallboardServer::takeWebSockets);
 }
 
 bool WallboardServer::start(QString& error) {
@@ -69,12 +90,58 @@ bool WallboardServer::start(QString& error) {
         error = listener_.errorString();
         return false;
     }
-    bind(&listener_);
+    return true;
+}
+
+// The socket holds at most one request's bound: a request is answered once it is there whole,
+// and refused once it cannot be. A client that sends requests and reads no answers is read no
+// further while its answers wait, so they cost the board no more than kMaxUnsentBytes.
+void WallboardServer::readRequests(QTcpSocket* socket) {
+    while (socket->bytesToWrite() < kMaxUnsentBytes) {
+        const QByteArray bytes = socket->peek(static_cast<qint64>(kMaxHttpRequestBytes));
+        HttpRequestHead head;
+        switch (readHttpHead(std::string_view(bytes.constData(), bytes.size()), head)) {
+            case HeadReading::Incomplete:
+                return;
+            case HeadReading::HeadTooLarge:
+                return listener_.closeWith(socket, httpAnswer(431, {}, {}, true));
+            case HeadReading::BodyTooLarge:
+                return listener_.closeWith(socket, httpAnswer(413, {}, {}, true));
+            case HeadReading::Malformed:
+                return listener_.closeWith(socket, httpAnswer(400, {}, {}, true));
+            case HeadReading::Complete:
+                break;
+        }
+        if (static_cast<std::size_t>(bytes.size()) < head.headLength + head.contentLength) return;
+        if (!handle(head, socket)) return;
+    }
+}
+
+bool WallboardServer::handle(const HttpRequestHead& head, QTcpSocket* socket) {
+    const QUrl url = QUrl::fromEncoded(bytesOf(head.target));
+    const bool upgrade = sameIgnoringCase(head.upgrade, "websocket");
+    const auto refuse = [this, socket](int status, const HttpHeaders& headers = {}) {
+        listener_.closeWith(socket, httpAnswer(status, headers, {}, true));
+        return false;
+    };
+    if (settings_.webToken.empty() && !namesLoopback(bytesOf(head.host).constData())) {
+        return refuse(403);
+    }
+    const Admission admitted = admission(url, head.cookie);
+    if (admitted == Admission::Refused) return refuse(401);
+    if (head.method != "GET") return refuse(405, {{"Allow", "GET"}});
+    if (!listener_.prove(socket)) return refuse(503);
+    if (upgrade) {
+        if (acceptsUpgrade(head, url, socket)) handOver(socket);
+        return false;
+    }
+    socket->skip(static_cast<qint64>(head.headLength + head.contentLength));
+    answer(url, admitted, socket);
     return true;
 }
 
 WallboardServer::Admission WallboardServer::admission(const QUrl& url,
-                                                      const QByteArray& cookieHeader) const {
+                                                      std::string_view cookieHeader) const {
     const char* token = settings_.webToken.c_str();
     if (settings_.webToken.empty()) return Admission::ByCookie;
     const QByteArray given =
@@ -85,94 +152,82 @@ WallboardServer::Admission WallboardServer::admission(const QUrl& url,
                    : Admission::Refused;
     }
     std::size_t length = 0;
-    const char* cookie = cookieValue(cookieHeader.constData(), kWebTokenCookie, length);
+    const QByteArray header = bytesOf(cookieHeader);  // terminated, and held while it is read
+    const char* cookie = cookieValue(header.constData(), kWebTokenCookie, length);
     return cookie != nullptr && tokenMatches(token, cookie, length) ? Admission::ByCookie
                                                                     : Admission::Refused;
 }
 
-// A WebSocket upgrade comes here first too: true lets Qt take the connection over as a
-// WebSocket, false refuses it after the answer written here.
-bool WallboardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    QHttpServerResponder responder = makeResponder(request, socket);
-    const bool upgrade =
-        request.value("upgrade").compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0;
-    const Admission admitted = admission(request.url(), request.value("cookie"));
-    if (settings_.webToken.empty() && !namesLoopback(request.value("host").constData())) {
-        responder.write(StatusCode::Forbidden);
-        return !upgrade;
-    }
-    if (admitted == Admission::Refused) {
-        responder.write(StatusCode::Unauthorized);
-        return !upgrade;
-    }
-    if (request.method() != QHttpServerRequest::Method::Get) {
-        responder.write({{"Allow", "GET"}}, StatusCode::MethodNotAllowed);
-        return !upgrade;
-    }
-    if (upgrade) {
-        if (!acceptsUpgrade(request, responder)) return false;
-        listener_.release(socket);
-        return true;
-    }
-    answer(request, responder, admitted);
-    return true;
-}
-
-// Only the live feed, only from a page of this server (a browser names the page's origin; a
+// Only the live feed, only as a WebSocket of the version browsers speak, only from a page of
+// this server (a browser names the page's origin; a
 // page of another site must not read the board through a viewer's browser), and only while
 // there is room.
-bool WallboardServer::acceptsUpgrade(const QHttpServerRequest& request,
-                                     QHttpServerResponder& responder) {
-    const QByteArray origin = request.value("origin");
-    if (request.url().path() != QLatin1String("/live")) {
-        responder.write(StatusCode::NotFound);
-    } else if (!origin.isEmpty() && origin != "http://" + request.value("host")) {
-        responder.write(StatusCode::Forbidden);
+bool WallboardServer::acceptsUpgrade(const HttpRequestHead& head, const QUrl& url,
+                                     QTcpSocket* socket) {
+    int refusal = 0;
+    if (url.path() != QLatin1String("/live")) {
+        refusal = 404;
+    } else if (head.webSocketKey.empty() || head.webSocketVersion != "13") {
+        refusal = 400;  // answered here: the WebSocket server would close it without a word
+    } else if (!head.origin.empty() && bytesOf(head.origin) != "http://" + bytesOf(head.host)) {
+        refusal = 403;
     } else if (viewers_.full()) {
-        responder.write(StatusCode::ServiceUnavailable);
-    } else {
-        return true;
+        refusal = 503;
     }
-    return false;
+    if (refusal != 0) listener_.closeWith(socket, httpAnswer(refusal, {}, {}, true));
+    return refusal == 0;
 }
 
-void WallboardServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
-    makeResponder(request, socket).write(StatusCode::NotFound);
-}
-
-void WallboardServer::answer(const QHttpServerRequest& request, QHttpServerResponder& responder,
-                             Admission admitted) {
-    const QString path = request.url().path();
-    const QByteArray cookie =
-        admitted == Admission::ByQuery ? tokenCookie(settings_.webToken.c_str()) : QByteArray();
+void WallboardServer::answer(const QUrl& url, Admission admitted, QTcpSocket* socket) {
+    const QString path = url.path();
     if (path == QLatin1String("/health")) {
         emit feedNeeded();
         feed_.writeHealth(health_);
-        responder.write(QByteArray(health_.data(), static_cast<qsizetype>(health_.size())),
-                        {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
-                        StatusCode::Ok);
+        socket->write(
+            httpAnswer(200, {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
+                       QByteArray(health_.data(), static_cast<qsizetype>(health_.size()))));
         return;
     }
     const Asset* asset = assetAt(path);
     if (asset == nullptr) {
-        responder.write(StatusCode::NotFound);
+        socket->write(httpAnswer(404));
         return;
     }
-    responder.writeStatusLine(StatusCode::Ok);
-    const QByteArray body = readResource(asset->resource);
-    responder.writeHeaders({{"Content-Type", asset->type},
-                            {"Content-Length", QByteArray::number(body.size())},
-                            {"Cache-Control", "no-store"},
-                            {"X-Content-Type-Options", "nosniff"},
-                            {"Referrer-Policy", "no-referrer"},
-                            {"Content-Security-Policy", kContentPolicy}});
-    if (!cookie.isEmpty()) responder.writeHeader("Set-Cookie", cookie);
-    responder.writeBody(body);
+    if (viewers_.full()) {
+        // The page would find no room for its live feed.
+        socket->write(httpAnswer(503));
+        return;
+    }
+    if (admitted == Admission::ByQuery) {
+        socket->write(httpAnswer(303, {{"Location", withoutToken(url)},
+                                       {"Set-Cookie", tokenCookie(settings_.webToken.c_str())},
+                                       {"Cache-Control", "no-store"},
+                                       {"Referrer-Policy", "no-referrer"}}));
+        return;
+    }
+    socket->write(httpAnswer(200,
+                             {{"Content-Type", asset->type},
+                              {"Cache-Control", "no-store"},
+                              {"X-Content-Type-Options", "nosniff"},
+                              {"Referrer-Policy", "no-referrer"},
+                              {"Content-Security-Policy", kContentPolicy}},
+                             readResource(asset->resource)));
+}
+
+// The upgrade's request still waits in the socket: the WebSocket server reads it there (it
+// looks for what waits by itself).
+// Whatever the viewer makes the board write, its pongs too, counts against its bound.
+void WallboardServer::handOver(QTcpSocket* socket) {
+    WebListener::release(socket);
+    socket->disconnect(this);
+    viewers_.holdToBound(socket);
+    socket->setParent(&websockets_);
+    websockets_.handleConnection(socket);
 }
 
 void WallboardServer::takeWebSockets() {
-    while (hasPendingWebSocketConnections()) {
+    while (websockets_.hasPendingConnections()) {
         emit feedNeeded();
-        viewers_.admit(nextPendingWebSocketConnection());
+        viewers_.admit(std::unique_ptr<QWebSocket>(websockets_.nextPendingConnection()));
     }
 }

@@ -51,6 +51,15 @@ qint64 WallboardViewers::heldBytes() const {
     return bytes;
 }
 
+// Checked as the viewer's bytes come in, before they are answered: a viewer that sends pings
+// and reads nothing is closed within one read of its bound.
+void WallboardViewers::holdToBound(QTcpSocket* socket) const {
+    const qint64 most = socketBound();
+    connect(socket, &QTcpSocket::readyRead, socket, [socket, most] {
+        if (socket->bytesToWrite() > most) socket->abort();
+    });
+}
+
 void WallboardViewers::tick() {
     if (viewers_.empty()) return;
     emit aboutToSend();

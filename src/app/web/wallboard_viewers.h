@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
 #include <memory>
@@ -51,6 +52,12 @@ class WallboardViewers final : public QObject {
     void admit(std::unique_ptr<QWebSocket> socket);
     // The bytes held for all viewers: their queues and what their sockets have yet to send.
     qint64 heldBytes() const;
+    // Watches the connection of a viewer to be: whatever it makes the board write, the
+    // answers to its pings too, counts against the bound of what one viewer may hold, and a
+    // connection past it is closed.
+    void holdToBound(QTcpSocket* socket) const;
+    // What one viewer's socket may hold: its queue's bound on top of the socket's share.
+    qint64 socketBound() const { return kSocketLowWater + static_cast<qint64>(timing_.queueBytes); }
 
   signals:
     // Before each round of messages: the owner brings the feed up to date.

@@ -3,12 +3,19 @@
 
 #include <QTimer>
 
-int WebListener::openConnections() {
-    sockets_.removeIf([](const QPointer<QTcpSocket>& socket) {
-        return socket.isNull() || socket->state() == QAbstractSocket::UnconnectedState;
-    });
-    return static_cast<int>(sockets_.size());
+#include "app/web/http_answer.h"
+#include "web/http_request_head.h"
+
+namespace {
+
+constexpr const char* kRequestTimerName = "request time";
+constexpr const char* kSlotProperty = "brevixSlot";
+
+std::uint64_t slotOf(const QTcpSocket* socket) {
+    return socket->property(kSlotProperty).toULongLong();
 }
+
+}  // namespace
 
 void WebListener::incomingConnection(qintptr descriptor) {
     auto* socket = new QTcpSocket(this);
@@ -16,24 +23,56 @@ void WebListener::incomingConnection(qintptr descriptor) {
         delete socket;
         return;
     }
-    if (full_() || openConnections() >= kMaxConnections) {
-        refuse(socket, "HTTP/1.1 503 Service Unavailable");
+    // What waits unread is one request at most: the rest stays with the system, which stops
+    // the sender.
+    socket->setReadBufferSize(static_cast<qint64>(kMaxHttpRequestBytes));
+    const std::uint64_t id = ++lastId_;
+    const ConnectionSlots::Opening opening =
+        slots_.open(id, socket->peerAddress().toString().toStdString(), clock_.elapsed());
+    for (const std::uint64_t idle : opening.evicted) {
+        if (idle == 0) continue;
+        QTcpSocket* evicted = open_.at(idle);
+        closeWith(evicted, httpAnswer(408, {}, {}, true));
+    }
+    if (!opening.taken) {
+        closeWith(socket, httpAnswer(503, {}, {}, true));
         return;
     }
-    guardRequestSize(socket);
+    socket->setProperty(kSlotProperty, QVariant::fromValue(id));
+    open_.emplace(id, socket);
+    connect(socket, &QTcpSocket::disconnected, this, [this, id] { forget(id); });
+    connect(socket, &QObject::destroyed, this, [this, id] { forget(id); });
     guardRequestTime(socket);
-    sockets_.append(socket);
-    addPendingConnection(socket);
+    emit connectionOpened(socket);
+}
+
+bool WebListener::prove(QTcpSocket* socket) {
+    return slots_.prove(slotOf(socket));
+}
+
+void WebListener::forget(std::uint64_t id) {
+    slots_.close(id);
+    open_.erase(id);
 }
 
 // The answer goes at once; the connection is closed a moment later, with what the client
 // sent meanwhile read and dropped: closing on unread bytes would reset the connection and
-// the client could lose the answer.
-void WebListener::refuse(QTcpSocket* socket, const char* statusLine) {
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    socket->write(statusLine);
-    socket->write("\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+// the client could lose the answer. The server reads no more of it.
+void WebListener::closeWith(QTcpSocket* socket, const QByteArray& answer) {
+    forget(slotOf(socket));
+    socket->disconnect();
+    delete socket->findChild<QTimer*>(QLatin1String(kRequestTimerName), Qt::FindDirectChildrenOnly);
+    if (lingering_ >= kMaxLingering) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    ++lingering_;
+    connect(socket, &QObject::destroyed, this, [this] { --lingering_; });
+    connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    socket->readAll();
+    socket->write(answer);
     QTimer::singleShot(kRefusalLingerMs, socket, [socket] {
         socket->readAll();
         socket->disconnectFromHost();
@@ -41,38 +80,14 @@ void WebListener::refuse(QTcpSocket* socket, const char* statusLine) {
     });
 }
 
-// The HTTP server reads no more of the connection; its other handlers stay, to clean up
-// after it.
-void WebListener::closeWith(QTcpSocket* socket, const char* statusLine) {
-    QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-    socket->readAll();
-    refuse(socket, statusLine);
-}
-
-// The HTTP server reads a request only once it is complete, so until then it all waits in
-// the socket. A socket taken over as a WebSocket loses this connection with all others.
-void WebListener::guardRequestSize(QTcpSocket* socket) {
-    connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-        if (socket->bytesAvailable() > kMaxRequestBytes)
-            closeWith(socket, "HTTP/1.1 431 Request Header Fields Too Large");
-    });
-}
-
-namespace {
-constexpr const char* kRequestTimerName = "request time";
-}
-
-// Every answer the HTTP server writes starts the time again.
+// Every answer the server writes starts the time again.
 void WebListener::guardRequestTime(QTcpSocket* socket) {
     auto* timer = new QTimer(socket);
     timer->setObjectName(QLatin1String(kRequestTimerName));
     timer->setSingleShot(true);
-    const auto restart =
-        connect(socket, &QTcpSocket::bytesWritten, timer, [timer] { timer->start(); });
-    connect(timer, &QTimer::timeout, socket, [socket, restart] {
-        QObject::disconnect(restart);  // the refusal's own bytes start nothing
-        closeWith(socket, "HTTP/1.1 408 Request Timeout");
-    });
+    connect(socket, &QTcpSocket::bytesWritten, timer, [timer] { timer->start(); });
+    connect(timer, &QTimer::timeout, this,
+            [this, socket] { closeWith(socket, httpAnswer(408, {}, {}, true)); });
     timer->start(requestMs_);
 }
 

@@ -29,13 +29,19 @@ TEST(WallboardServer, WithATokenAnswersNothingButUnauthorisedToAViewerWithoutIt)
     }
     EXPECT_EQ(rig.get("/", "Cookie: brevix_wallboard=wrong-token-of-length\r\n").status, 401);
 
-    const HttpAnswer first = rig.get(std::string("/?token=") + kToken);
-    EXPECT_EQ(first.status, 200);
+    // The token given once is kept in the cookie and leaves the address: the page is sent to
+    // its own address without it, with the page's other settings.
+    const HttpAnswer first = rig.get(std::string("/?queue=Q1&token=") + kToken + "&colors=1");
+    EXPECT_EQ(first.status, 303);
     EXPECT_TRUE(has(first.head, std::string("Set-Cookie: brevix_wallboard=") + kToken +
                                     "; Path=/; HttpOnly; SameSite=Strict"));
-    EXPECT_TRUE(has(first.body, "<script src=\"/wallboard.js\""));
+    EXPECT_TRUE(has(first.head, "\r\nLocation: /?queue=Q1&colors=1\r\n")) << first.head;
+    EXPECT_TRUE(has(rig.get(std::string("/?token=") + kToken).head, "\r\nLocation: /\r\n"));
 
     const std::string cookie = std::string("Cookie: brevix_wallboard=") + kToken + "\r\n";
+    const HttpAnswer page = rig.get("/?queue=Q1&colors=1", cookie);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_TRUE(has(page.body, "<script src=\"/wallboard.js\""));
     const HttpAnswer health = rig.get("/health", cookie);
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(health.body, "{\"link\":\"LIVE\",\"stale\":false,\"agents\":1}");
@@ -125,7 +131,7 @@ TEST(WallboardServer, WithoutATokenAnswersOnlyRequestsForLoopbackOrLocalhost) {
     // A token is what guards a board served to other names.
     WallboardServerRig guarded(kToken);
     ASSERT_TRUE(guarded.started);
-    EXPECT_EQ(getAs(guarded, "wallboard.example", std::string("/?token=") + kToken).status, 200);
+    EXPECT_EQ(getAs(guarded, "wallboard.example", std::string("/?token=") + kToken).status, 303);
 }
 
 TEST(WallboardServer, ClosesAConnectionThatBringsNoWholeRequestInTimeButNotALiveViewer) {
@@ -171,6 +177,64 @@ TEST(WallboardServer, ClosesAConnectionThatBringsNoWholeRequestInTimeButNotALive
     const std::size_t before = viewer.messages.size();
     rig.web.receive(BoardRig::body("A0", "READY"));
     EXPECT_TRUE(runUntil([&] { return viewer.messages.size() > before; }));
+}
+
+// One answer per refused upgrade, the connection then closed, and nothing on the standard
+// error however many are refused.
+TEST(WallboardServer, ARefusedUpgradeGetsOneAnswerAndWritesNothing) {
+    WallboardServerRig rig(kToken);
+    ASSERT_TRUE(rig.started);
+    const std::string cookie = std::string("Cookie: brevix_wallboard=") + kToken + "\r\n";
+    const std::string upgrade =
+        "Upgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
+    struct Refusal {
+        std::string target;
+        std::string headers;
+        int status;
+    };
+    const Refusal refusals[] = {
+        {"/live", upgrade, 401},
+        {"/live", upgrade + cookie + "Origin: http://elsewhere.example\r\n", 403},
+        {"/nothing", upgrade + cookie, 404},
+        {"/live", "Upgrade: websocket\r\nConnection: Upgrade\r\n" + cookie, 400},
+    };
+    // Ten of each at once, as many as are answered together.
+    struct Exchange {
+        std::unique_ptr<QTcpSocket> socket;
+        const Refusal* refusal;
+        std::string received;
+    };
+    std::vector<Exchange> exchanges;
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 10; ++round) {
+        for (const Refusal& refusal : refusals) {
+            Exchange& exchange =
+                exchanges.emplace_back(Exchange{std::make_unique<QTcpSocket>(), &refusal, {}});
+            exchange.socket->connectToHost(QStringLiteral("127.0.0.1"), rig.port());
+            const std::string request = "GET " + refusal.target +
+                                        " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + refusal.headers +
+                                        "\r\n";
+            exchange.socket->write(request.data(), static_cast<qint64>(request.size()));
+        }
+    }
+    const bool allClosed = runUntil([&] {
+        bool closed = true;
+        for (Exchange& exchange : exchanges) {
+            exchange.received += exchange.socket->readAll().toStdString();
+            closed = closed && exchange.socket->state() == QAbstractSocket::UnconnectedState;
+        }
+        return closed;
+    });
+    EXPECT_TRUE(allClosed);
+    for (Exchange& exchange : exchanges) {
+        const std::string& received = exchange.received;
+        EXPECT_EQ(received.rfind("HTTP/1.1 " + std::to_string(exchange.refusal->status), 0), 0u)
+            << exchange.refusal->target << ": " << received;
+        EXPECT_EQ(received.find("HTTP/1.1", 1), std::string::npos) << received;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(rig.server->viewers().count(), 0);
 }
 
 TEST(WallboardServer, SendsChangesAtMostTenTimesASecond) {
