@@ -3,11 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "settings/config_lines.h"
 #include "settings/fixed_text.h"
+#include "settings/font_points.h"
 #include "settings/regular_file.h"
 #include "settings/rename_without_replacing.h"
 
@@ -218,11 +220,13 @@ bool LayoutFile::applySizeLine(const char* line) {
 }
 
 // The float conversion also reads "nan", "inf" and overflowing exponents; a font of such a
-// size, or of 0 points or below, cannot be drawn, so the line is ignored.
+// size, or of 0 points or below, cannot be drawn, so the line is ignored. Any other size is
+// held to the range the About box's buttons reach.
 bool LayoutFile::applyFontSizeLine(const char* line) {
     float points = 0;
     if (std::sscanf(line, "fontsize=%f;", &points) != 1) return false;
-    if (std::isfinite(points) && points > 0) grid_.setFontSize(points);
+    if (std::isfinite(points) && points > 0)
+        grid_.setFontSize(std::clamp(points, kSmallestFontPoints, kLargestFontPoints));
     return true;
 }
 

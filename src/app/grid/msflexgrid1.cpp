@@ -22,13 +22,11 @@
 #include "app/grid/repaint_pacer.h"
 #include "app/grid/screen_area.h"
 #include "app/grid/shown_rows_text.h"
+#include "settings/font_points.h"
 
 namespace {
 
 constexpr float kFontPointsAsCreated = 9.75f;
-// Sizes from a hand-written layout file may be absurd; this keeps Qt's painting sane while
-// the grid still reports the value it was given.
-constexpr float kMaxShownPoints = 400.0f;
 constexpr int kRowPadding = 4;
 constexpr qreal kUsualRefreshRate = 60.0;
 
@@ -360,7 +358,7 @@ void CMsflexgrid1::setWindowSize(int32_t width, int32_t height) {
 
 void CMsflexgrid1::applyFont() {
     QFont font(fontFamily_);
-    font.setPointSizeF(std::min(fontSize_, kMaxShownPoints));
+    font.setPointSizeF(std::min(fontSize_, kLargestFontPoints));
     font.setWeight(QFont::Normal);
     setFont(font);
     // Rows keep a fixed height, which is what makes 400 rows cheap; it follows the font.
