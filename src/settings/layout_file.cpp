@@ -20,6 +20,8 @@ constexpr std::size_t kCaptionCapacity = 31;
 constexpr std::size_t kSavedFilterCapacity = 254;
 constexpr std::size_t kRestoredFilterCapacity = 255;
 constexpr std::size_t kMessageSize = 160;
+// Save writes the new layout under the file's name with this added, until it is complete.
+constexpr const char* kNewFileSuffix = ".new";
 
 // The three flag lines: the writer's comment and line, and the reader's form.
 struct CheckBoxLine {
@@ -69,37 +71,58 @@ void LayoutFile::confirmAndRestore() {
     }
 }
 
+// The new layout is written whole beside the old one first; only then is the old file moved
+// aside and the new one put in its place. A save that fails on the way (a full disk) leaves
+// the old file where it was and says so.
 void LayoutFile::saveTableConfig() {
     char fileName[32];
     layoutFileName(fileName);
-    if (fileExists(fileName)) moveOldFileAside(fileName);
+    char newName[40];
+    std::snprintf(newName, sizeof newName, "%s%s", fileName, kNewFileSuffix);
 
-    std::FILE* out = openRegularFileForWriting(fileName, "w");
+    std::FILE* out = openRegularFileForWriting(newName, "w");
     if (out == nullptr) {
-        char text[kMessageSize];
-        std::snprintf(text, sizeof text,
-                      "**ERR** [Save] failed to open output file [%s]; function aborted", fileName);
-        tellUser(text);
+        tellSaveFailed("open", fileName);
         return;
     }
     writeLayout(out, fileName);
-    std::fclose(out);
+    if (!finishWrittenFile(out)) {
+        std::remove(newName);
+        tellSaveFailed("write", fileName);
+        return;
+    }
+
+    char backupName[48] = {};
+    if (fileExists(fileName) && !moveOldFileAside(fileName, backupName)) backupName[0] = '\0';
+    if (std::rename(newName, fileName) != 0) {
+        std::remove(newName);
+        if (backupName[0] != '\0') renameWithoutReplacing(backupName, fileName);
+        tellSaveFailed("open", fileName);
+    }
 }
 
-// Keeps every earlier layout as BrevixTable-<seconds>.cfg. A failed move is reported and the
-// save goes on; the backup that holds the name stays as it is.
-void LayoutFile::moveOldFileAside(const char* fileName) {
-    char backupName[48];
+// Keeps every earlier layout as BrevixTable-<seconds>.cfg, the name it returns in
+// `backupName`. A failed move is reported and the save goes on: the new file then replaces
+// the old one, and the backup that holds the name stays as it is.
+bool LayoutFile::moveOldFileAside(const char* fileName, char (&backupName)[48]) {
     std::snprintf(backupName, sizeof backupName, "%s-%u.cfg", kLayoutFileStem,
                   static_cast<unsigned>(static_cast<uint32_t>(clock_.nowSeconds())));
     // Two saves within one second want the same backup name: the move must fail rather than
     // replace the earlier backup, which POSIX rename() would do.
-    if (renameWithoutReplacing(fileName, backupName)) return;
+    if (renameWithoutReplacing(fileName, backupName)) return true;
 
     char text[kMessageSize];
     std::snprintf(text, sizeof text, "**WRN** [Save] failed to rename(%s,%s)", fileName,
                   backupName);
     if (settings_.debug) log_.writeDebugLog(text);
+    tellUser(text);
+    return false;
+}
+
+void LayoutFile::tellSaveFailed(const char* step, const char* fileName) {
+    char text[kMessageSize];
+    std::snprintf(text, sizeof text,
+                  "**ERR** [Save] failed to %s output file [%s]; function aborted", step, fileName);
     tellUser(text);
 }
 

@@ -41,7 +41,8 @@ class LayoutWindow {
 };
 
 // Saves the grid and window layout to BrevixTable.cfg in the working directory (moving an
-// existing file aside to BrevixTable-<seconds>.cfg first) and applies it again.
+// existing file aside to BrevixTable-<seconds>.cfg once the new one is written whole) and
+// applies it again.
 class LayoutFile {
   public:
     LayoutFile(GridView& grid, LayoutWindow& window, MessageSink& messages,
@@ -61,7 +62,9 @@ class LayoutFile {
     void restoreTableConfig();
 
   private:
-    void moveOldFileAside(const char* fileName);
+    bool moveOldFileAside(const char* fileName, char (&backupName)[48]);
+    // Says "**ERR** [Save] failed to <step> output file [<fileName>]; function aborted".
+    void tellSaveFailed(const char* step, const char* fileName);
     void writeLayout(std::FILE* out, const char* fileName) const;
     void writeSizesAndFont(std::FILE* out) const;
     void writeColumns(std::FILE* out) const;
