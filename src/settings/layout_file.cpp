@@ -211,7 +211,9 @@ void LayoutFile::restoreTableConfig() {
         return;
     }
     ConfigLineReader lines(in);
+    window_.holdLayoutWork(true);
     while (const char* line = lines.next()) applyLine(line);
+    window_.holdLayoutWork(false);
     std::fclose(in);
 }
 

@@ -38,6 +38,11 @@ class LayoutWindow {
     // order. A column the grid does not have is ignored.
     virtual int32_t shownSortColumn(bool& descending) const = 0;
     virtual void setShownSort(int32_t column, bool descending) = 0;
+    // Held while a layout file is applied: the window may leave the work that follows a
+    // change of font, size or fit (measuring texts, placing the grid's parts) until the hold
+    // ends and then do it once, so that a file of any length applies in time linear in its
+    // size. What the getters above report is the same either way.
+    virtual void holdLayoutWork(bool held) = 0;
 };
 
 // Saves the grid and window layout to BrevixTable.cfg in the working directory (moving an

@@ -358,6 +358,8 @@ TEST_F(LayoutFileTest, RestoreAppliesEachFormInFileOrder) {
                                    "click(ShowHeldTime,0)", "click(DisableRedrawSaveMode,1)",
                                    "setQueueFilter(8001, 8002)", "setMainWindowSize(830,620)"}));
     EXPECT_TRUE(messages.statusHistory.empty());
+    EXPECT_EQ(window.holds, 1) << "the window's layout work held over the whole file";
+    EXPECT_FALSE(window.held);
 }
 
 TEST_F(LayoutFileTest, RestoreSkipsWhatItCannotUseAndHandsOnTheRest) {

@@ -218,12 +218,21 @@ FindBar& CMsflexgrid1::findBar() {
 
 void CMsflexgrid1::setFitted(bool fitted) {
     fitted_ = fitted;
-    widths_.fill(fitted ? viewport()->width() : 0, getColumnCount());
+    shareWidth();
 }
 
 void CMsflexgrid1::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    if (fitted_) widths_.fill(viewport()->width(), getColumnCount());
+    if (fitted_) shareWidth();
+}
+
+// A fitted grid's columns share the rows' width; others show their own widths.
+void CMsflexgrid1::shareWidth() {
+    if (layoutHeld_) {
+        widthsDue_ = true;
+        return;
+    }
+    widths_.fill(fitted_ ? viewport()->width() : 0, getColumnCount());
 }
 
 void CMsflexgrid1::setFooter(QWidget* footer, bool shown) {
@@ -234,6 +243,10 @@ void CMsflexgrid1::setFooter(QWidget* footer, bool shown) {
 
 // The view sets its margins for the header; the footer takes its room below the rows.
 void CMsflexgrid1::updateGeometries() {
+    if (layoutHeld_) {
+        geometriesDue_ = true;
+        return;
+    }
     QTableView::updateGeometries();
     const int footerHeight =
         footer_ == nullptr || footer_->isHidden() ? 0 : footer_->sizeHint().height();
@@ -243,6 +256,24 @@ void CMsflexgrid1::updateGeometries() {
     if (footerHeight == 0) return;
     const QRect rows = viewport()->geometry();
     footer_->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), footerHeight);
+}
+
+void CMsflexgrid1::holdLayoutWork(bool held) {
+    layoutHeld_ = held;
+    if (!held) doHeldLayoutWork();
+}
+
+// Measuring the header's texts for a new font or a new footer, or the screen's resolution for
+// the columns' widths, takes up to milliseconds; a layout file of a million such lines would
+// take an hour, so each is done once, at the end.
+void CMsflexgrid1::doHeldLayoutWork() {
+    if (std::exchange(fontDue_, false)) applyFont();
+    if (std::exchange(geometriesDue_, false)) {
+        updateGeometries();
+        // The rows' width may have changed with their parts.
+        widthsDue_ = widthsDue_ || fitted_;
+    }
+    if (std::exchange(widthsDue_, false)) shareWidth();
 }
 
 void CMsflexgrid1::flushPendingRepaints() {
@@ -339,6 +370,10 @@ void CMsflexgrid1::setFontSize(float points) {
     // Every column grows or shrinks with the font, so that what fitted still fits.
     widths_.scale(static_cast<double>(points) / fontSize_, getColumnCount());
     fontSize_ = points;
+    if (layoutHeld_) {
+        fontDue_ = true;
+        return;
+    }
     applyFont();
 }
 
