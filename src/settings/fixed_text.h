@@ -14,9 +14,7 @@ inline void copyCut(char* dest, std::size_t capacity, const char* source) {
         dest[0] = '\0';
         return;
     }
-    std::size_t length = strnlen(source, capacity);
-    if (length == capacity && source[length] != '\0')
-        length = cutBeforeSplitCharacter(source, length);
+    const std::size_t length = lengthCutBetweenCharacters(source, capacity);
     std::memcpy(dest, source, length);
     dest[length] = '\0';
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "settings/config_lines.h"
 #include "settings/fixed_text.h"
@@ -50,10 +51,20 @@ bool fileExists(const char* name) {
     return stat(name, &status) == 0;
 }
 
+// sscanf() of one of the line forms, which all start with their keyword ("fontsize=%f;"):
+// a line that does not start with it is not read at all, since the conversion, which fails
+// there anyway, is what takes the time in a long file.
+template <typename... Values>
+int scanForm(const char* line, const char* format, Values*... values) {
+    const std::size_t keyword = std::strcspn(format, "%");
+    if (std::strncmp(line, format, keyword) != 0) return 0;
+    return std::sscanf(line, format, values...);
+}
+
 // A width and height pair; true when the form was read, whatever the values.
 bool scanSize(const char* line, const char* format, int32_t& width, int32_t& height) {
     long long size[2] = {};
-    if (std::sscanf(line, format, &size[0], &size[1]) != 2 || !allFitInt32(size, 2)) return false;
+    if (scanForm(line, format, &size[0], &size[1]) != 2 || !allFitInt32(size, 2)) return false;
     width = static_cast<int32_t>(size[0]);
     height = static_cast<int32_t>(size[1]);
     return true;
@@ -249,7 +260,7 @@ bool LayoutFile::applySizeLine(const char* line) {
 // held to the range the About box's buttons reach.
 bool LayoutFile::applyFontSizeLine(const char* line) {
     float points = 0;
-    if (std::sscanf(line, "fontsize=%f;", &points) != 1) return false;
+    if (scanForm(line, "fontsize=%f;", &points) != 1) return false;
     if (std::isfinite(points) && points > 0)
         grid_.setFontSize(std::clamp(points, kSmallestFontPoints, kLargestFontPoints));
     return true;
@@ -258,8 +269,8 @@ bool LayoutFile::applyFontSizeLine(const char* line) {
 bool LayoutFile::applyColumnLine(const char* line) {
     long long values[3] = {};                     // column, width, alignment
     char caption[ConfigLineReader::kBufferSize];  // a line never holds more
-    if (std::sscanf(line, "column=%lld,%lld,%lld,%[^;]", &values[0], &values[1], &values[2],
-                    caption) != 4 ||
+    if (scanForm(line, "column=%lld,%lld,%lld,%[^;]", &values[0], &values[1], &values[2],
+                 caption) != 4 ||
         !allFitInt32(values, 3)) {
         return false;
     }
@@ -280,7 +291,7 @@ bool LayoutFile::applyColumnLine(const char* line) {
 bool LayoutFile::applyCheckBoxLine(const char* line) {
     for (const CheckBoxLine& item : kCheckBoxLines) {
         long long value = 0;
-        if (std::sscanf(line, item.scanFormat, &value) == 1 && allFitInt32(&value, 1)) {
+        if (scanForm(line, item.scanFormat, &value) == 1 && allFitInt32(&value, 1)) {
             window_.setCheckedAndClick(item.box, value != 0);
             return true;
         }
@@ -290,7 +301,7 @@ bool LayoutFile::applyCheckBoxLine(const char* line) {
 
 bool LayoutFile::applyQueueFilterLine(const char* line) {
     char filter[ConfigLineReader::kBufferSize];  // a line never holds more
-    if (std::sscanf(line, "queuesfilter=%[^;]", filter) != 1) return false;
+    if (scanForm(line, "queuesfilter=%[^;]", filter) != 1) return false;
     FixedText<kRestoredFilterCapacity> cut;
     cut.assign(filter);
     window_.setQueueFilter(cut.c_str());
@@ -299,15 +310,15 @@ bool LayoutFile::applyQueueFilterLine(const char* line) {
 
 bool LayoutFile::applyViewOptionLine(const char* line) {
     long long values[2] = {};
-    if (std::sscanf(line, "fitgrid=%lld;", &values[0]) == 1 && allFitInt32(values, 1)) {
+    if (scanForm(line, "fitgrid=%lld;", &values[0]) == 1 && allFitInt32(values, 1)) {
         window_.setGridFitted(values[0] != 0);
         return true;
     }
-    if (std::sscanf(line, "statecounters=%lld;", &values[0]) == 1 && allFitInt32(values, 1)) {
+    if (scanForm(line, "statecounters=%lld;", &values[0]) == 1 && allFitInt32(values, 1)) {
         window_.setStateCountersShown(values[0] != 0);
         return true;
     }
-    if (std::sscanf(line, "sortcolumn=%lld,%lld;", &values[0], &values[1]) == 2 &&
+    if (scanForm(line, "sortcolumn=%lld,%lld;", &values[0], &values[1]) == 2 &&
         allFitInt32(values, 2)) {
         window_.setShownSort(static_cast<int32_t>(values[0]), values[1] != 0);
         return true;

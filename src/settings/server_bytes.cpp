@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -96,9 +97,10 @@ Utf8Reading readAsUtf8(const char* bytes) {
     return reading;
 }
 
-std::size_t cutBeforeSplitCharacter(const char* text, std::size_t cut) {
+std::size_t lengthCutBetweenCharacters(const char* text, std::size_t capacity) {
+    const std::size_t cut = strnlen(text, capacity);
     const auto* p = reinterpret_cast<const unsigned char*>(text);
-    if (!isContinuation(p[cut])) return cut;
+    if (cut < capacity || !isContinuation(p[cut])) return cut;
     // A character is at most 4 bytes: its lead is at most 3 bytes before the cut.
     for (std::size_t back = 1; back <= 3 && back <= cut; ++back) {
         if (isContinuation(p[cut - back])) continue;

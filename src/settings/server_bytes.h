@@ -16,10 +16,10 @@ struct Utf8Reading {
 };
 Utf8Reading readAsUtf8(const char* bytes);
 
-// Where to cut `text`, which goes on past `cut` bytes, so that no UTF-8 character is split:
-// `cut`, or the start of the valid UTF-8 character that the cut would split. Texts are cut to
-// their capacity this way, so that a cut never turns a UTF-8 text into one that is not.
-std::size_t cutBeforeSplitCharacter(const char* text, std::size_t cut);
+// The length of `text` cut to at most `capacity` bytes: where the cut would split a valid
+// UTF-8 character, it comes before that character, so that a cut never turns a UTF-8 text
+// into one that is not.
+std::size_t lengthCutBetweenCharacters(const char* text, std::size_t capacity);
 
 // The character of a Windows-1252 byte. The five bytes it leaves undefined keep their control
 // characters, so that every byte has a character and back.

@@ -335,6 +335,11 @@ bool CMsflexgrid1::getColumnWidth(int32_t column, int32_t& twips) const {
 bool CMsflexgrid1::setColumnWidth(int32_t column, int32_t twips) {
     if (column < 0 || column >= getColumnCount() || twips < 0) return false;
     holdPaintingWhileSuspended();
+    if (layoutHeld_) {
+        widths_.setTwipsUnshown(column, twips);
+        widthsDue_ = true;
+        return true;
+    }
     widths_.setTwips(column, twips);
     return true;
 }
