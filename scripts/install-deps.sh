@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev googletest
-  clang clang-format libclang-rt-14-dev git
+  clang clang-format libclang-rt-14-dev git python3
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-wine
   locales qt6-qpa-plugins openbox wmctrl
   qt6-svg-dev clang-tidy
