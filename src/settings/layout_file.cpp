@@ -105,7 +105,7 @@ void LayoutFile::saveTableConfig() {
 
     char backupName[48] = {};
     if (fileExists(fileName) && !moveOldFileAside(fileName, backupName)) backupName[0] = '\0';
-    if (std::rename(newName, fileName) != 0) {
+    if (!renameReplacing(newName, fileName)) {
         std::remove(newName);
         if (backupName[0] != '\0') renameWithoutReplacing(backupName, fileName);
         tellSaveFailed("open", fileName);
