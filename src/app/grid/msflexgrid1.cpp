@@ -260,7 +260,13 @@ void CMsflexgrid1::updateGeometries() {
 
 void CMsflexgrid1::holdLayoutWork(bool held) {
     layoutHeld_ = held;
-    if (!held) doHeldLayoutWork();
+    // Changed captions are announced once too, unless a suspended redraw does that already.
+    if (held) {
+        if (!suspended_) model_->suspendChangeSignals();
+        return;
+    }
+    if (!suspended_) model_->resumeChangeSignals();
+    doHeldLayoutWork();
 }
 
 // Measuring the header's texts for a new font or a new footer, or the screen's resolution for
