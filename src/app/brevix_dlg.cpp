@@ -415,6 +415,10 @@ void CBrevixDlg::setShownSort(int32_t column, bool descending) {
     grid_->sortShownRows(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
+void CBrevixDlg::holdLayoutWork(bool held) {
+    grid_->holdLayoutWork(held);
+}
+
 void CBrevixDlg::setQueueFilter(const char* text) {
     queueFilterBox_->setText(grid_->serverText().toDisplay(text));
 }

@@ -70,6 +70,7 @@ class CBrevixDlg final : public QDialog,
     void setStateCountersShown(bool shown) override;
     int32_t shownSortColumn(bool& descending) const override;
     void setShownSort(int32_t column, bool descending) override;
+    void holdLayoutWork(bool held) override;
 
     // Safe from any thread: queues the block for the window thread, which hands it to the
     // server link. The block belongs to the window from here on.

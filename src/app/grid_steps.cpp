@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "settings/font_points.h"
+
 namespace {
 
 enum class Direction { Grow, Shrink };
@@ -10,8 +12,6 @@ using Length = int32_t GridView::PixelSize::*;
 
 constexpr int32_t kSizeStep = 50;
 constexpr int32_t kSmallestShrinkableLength = 101;
-constexpr float kFontStep = 2.0f;
-constexpr float kSmallestShrinkableFont = 6.0f;
 
 void stepSize(GridView& grid, Length length, Direction direction) {
     GridView::PixelSize size = grid.getWindowSize();
@@ -28,9 +28,9 @@ void stepSize(GridView& grid, Length length, Direction direction) {
 void stepFont(GridView& grid, Direction direction) {
     float points = grid.getFontSize();
     if (direction == Direction::Grow) {
-        grid.setFontSize(points + kFontStep);
-    } else if (points >= kSmallestShrinkableFont) {
-        grid.setFontSize(points - kFontStep);
+        grid.setFontSize(points + kFontStepPoints);
+    } else if (points >= kSmallestFontPoints + kFontStepPoints) {
+        grid.setFontSize(points - kFontStepPoints);
     }
 }
 

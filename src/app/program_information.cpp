@@ -19,10 +19,18 @@ namespace {
 
 constexpr int kSpacesPerDepth = 4;
 
-void printUsage(std::FILE* out) {
-    for (const UsageLine& line : kUsageLines) {
+template <std::size_t Count>
+void printLines(const UsageLine (&lines)[Count], std::FILE* out) {
+    for (const UsageLine& line : lines) {
         std::fprintf(out, "%*s%s\n", line.depth * kSpacesPerDepth, "", line.text);
     }
+}
+
+// The About box's block as it is there, then the extensions after a blank line.
+void printUsage(std::FILE* out) {
+    printLines(kUsageLines, out);
+    std::fputc('\n', out);
+    printLines(kExtensionLines, out);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 #pragma once
 
 // The usage block of the About box, line by line, which `brevix --help` prints as well, so
-// the two never tell different stories. `depth` is how far the About box indents the line:
-// 0 for a heading, 1 for what a heading explains, 2 for a note on those.
+// the two never tell different stories. `--help` follows it with the extension block, which
+// the About box leaves out: its text is the program's original one. `depth` is how far the About
+// box indents the line: 0 for a heading, 1 for what a heading explains, 2 for a note on those.
 struct UsageLine {
     const char* text;
     int depth;
@@ -24,4 +25,25 @@ inline constexpr UsageLine kUsageLines[] = {
     {"timethreshold=<state>:<fromVal>,<toVal>:<RGB-fcolor>|<RGB-bcolor>;", 1},
     {"<RGB> = <Red>,<Green>,<Blue>               ( 0...255)", 2},
     {"Refer to sample Brevix.ini for detail", 2},
+};
+
+// Every switch and file line beyond the usage block, in the same form.
+inline constexpr UsageLine kExtensionLines[] = {
+    {"Extensions: [-fit] [-reconnect] [-sound] [-web<port> [-webhost<address>] "
+     "[-webtoken<token>]]",
+     0},
+    {"-fit = fit the grid to the window (also in the context menu)", 1},
+    {"-reconnect = connect again by itself after a lost link or a refused registration", 1},
+    {"-sound = ring the bell when an agent enters a duration alarm", 1},
+    {"-web<port> = serve the board read-only to web browsers on this port (the wallboard)", 1},
+    {"-webhost<address> = the wallboard's IPv4 address, 127.0.0.1 unless given", 1},
+    {"-webtoken<token> = 16 or more characters a viewer gives once as ?token=", 1},
+    {"needed when -webhost is not a 127.x.x.x address", 2},
+    {"--help = print this text; --version = print the version", 1},
+    {"In Brevix.ini:", 0},
+    {"alarm=<state>:<seconds>;    an agent that long in the state is in alarm", 1},
+    {"In the layout file BrevixTable.cfg, written by Save when in use:", 0},
+    {"fitgrid=<0/1>;    the grid fitted to the window", 1},
+    {"statecounters=<0/1>;    the state counters under the grid", 1},
+    {"sortcolumn=<column>,<0 ascending/1 descending>;    the rows shown sorted", 1},
 };

@@ -4,14 +4,17 @@
 #include <cstddef>
 #include <cstring>
 
+#include "settings/server_bytes.h"
+
 // Copies at most `capacity` characters of `source` into `dest` and terminates it;
-// `dest` must hold capacity + 1 bytes. A null source gives an empty text.
+// `dest` must hold capacity + 1 bytes. A null source gives an empty text. A longer source is
+// cut before a UTF-8 character that would be split, so a UTF-8 text stays UTF-8.
 inline void copyCut(char* dest, std::size_t capacity, const char* source) {
     if (source == nullptr) {
         dest[0] = '\0';
         return;
     }
-    std::size_t length = strnlen(source, capacity);
+    const std::size_t length = lengthCutBetweenCharacters(source, capacity);
     std::memcpy(dest, source, length);
     dest[length] = '\0';
 }

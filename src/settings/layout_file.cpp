@@ -3,11 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "settings/config_lines.h"
 #include "settings/fixed_text.h"
+#include "settings/font_points.h"
 #include "settings/regular_file.h"
 #include "settings/rename_without_replacing.h"
 
@@ -18,6 +21,8 @@ constexpr std::size_t kCaptionCapacity = 31;
 constexpr std::size_t kSavedFilterCapacity = 254;
 constexpr std::size_t kRestoredFilterCapacity = 255;
 constexpr std::size_t kMessageSize = 160;
+// Save writes the new layout under the file's name with this added, until it is complete.
+constexpr const char* kNewFileSuffix = ".new";
 
 // The three flag lines: the writer's comment and line, and the reader's form.
 struct CheckBoxLine {
@@ -46,10 +51,20 @@ bool fileExists(const char* name) {
     return stat(name, &status) == 0;
 }
 
+// sscanf() of one of the line forms, which all start with their keyword ("fontsize=%f;"):
+// a line that does not start with it is not read at all, since the conversion, which fails
+// there anyway, is what takes the time in a long file.
+template <typename... Values>
+int scanForm(const char* line, const char* format, Values*... values) {
+    const std::size_t keyword = std::strcspn(format, "%");
+    if (std::strncmp(line, format, keyword) != 0) return 0;
+    return std::sscanf(line, format, values...);
+}
+
 // A width and height pair; true when the form was read, whatever the values.
 bool scanSize(const char* line, const char* format, int32_t& width, int32_t& height) {
     long long size[2] = {};
-    if (std::sscanf(line, format, &size[0], &size[1]) != 2 || !allFitInt32(size, 2)) return false;
+    if (scanForm(line, format, &size[0], &size[1]) != 2 || !allFitInt32(size, 2)) return false;
     width = static_cast<int32_t>(size[0]);
     height = static_cast<int32_t>(size[1]);
     return true;
@@ -67,37 +82,58 @@ void LayoutFile::confirmAndRestore() {
     }
 }
 
+// The new layout is written whole beside the old one first; only then is the old file moved
+// aside and the new one put in its place. A save that fails on the way (a full disk) leaves
+// the old file where it was and says so.
 void LayoutFile::saveTableConfig() {
     char fileName[32];
     layoutFileName(fileName);
-    if (fileExists(fileName)) moveOldFileAside(fileName);
+    char newName[40];
+    std::snprintf(newName, sizeof newName, "%s%s", fileName, kNewFileSuffix);
 
-    std::FILE* out = openRegularFileForWriting(fileName, "w");
+    std::FILE* out = openRegularFileForWriting(newName, "w");
     if (out == nullptr) {
-        char text[kMessageSize];
-        std::snprintf(text, sizeof text,
-                      "**ERR** [Save] failed to open output file [%s]; function aborted", fileName);
-        tellUser(text);
+        tellSaveFailed("open", fileName);
         return;
     }
     writeLayout(out, fileName);
-    std::fclose(out);
+    if (!finishWrittenFile(out)) {
+        std::remove(newName);
+        tellSaveFailed("write", fileName);
+        return;
+    }
+
+    char backupName[48] = {};
+    if (fileExists(fileName) && !moveOldFileAside(fileName, backupName)) backupName[0] = '\0';
+    if (!renameReplacing(newName, fileName)) {
+        std::remove(newName);
+        if (backupName[0] != '\0') renameWithoutReplacing(backupName, fileName);
+        tellSaveFailed("open", fileName);
+    }
 }
 
-// Keeps every earlier layout as BrevixTable-<seconds>.cfg. A failed move is reported and the
-// save goes on; the backup that holds the name stays as it is.
-void LayoutFile::moveOldFileAside(const char* fileName) {
-    char backupName[48];
+// Keeps every earlier layout as BrevixTable-<seconds>.cfg, the name it returns in
+// `backupName`. A failed move is reported and the save goes on: the new file then replaces
+// the old one, and the backup that holds the name stays as it is.
+bool LayoutFile::moveOldFileAside(const char* fileName, char (&backupName)[48]) {
     std::snprintf(backupName, sizeof backupName, "%s-%u.cfg", kLayoutFileStem,
                   static_cast<unsigned>(static_cast<uint32_t>(clock_.nowSeconds())));
     // Two saves within one second want the same backup name: the move must fail rather than
     // replace the earlier backup, which POSIX rename() would do.
-    if (renameWithoutReplacing(fileName, backupName)) return;
+    if (renameWithoutReplacing(fileName, backupName)) return true;
 
     char text[kMessageSize];
     std::snprintf(text, sizeof text, "**WRN** [Save] failed to rename(%s,%s)", fileName,
                   backupName);
     if (settings_.debug) log_.writeDebugLog(text);
+    tellUser(text);
+    return false;
+}
+
+void LayoutFile::tellSaveFailed(const char* step, const char* fileName) {
+    char text[kMessageSize];
+    std::snprintf(text, sizeof text,
+                  "**ERR** [Save] failed to %s output file [%s]; function aborted", step, fileName);
     tellUser(text);
 }
 
@@ -186,7 +222,9 @@ void LayoutFile::restoreTableConfig() {
         return;
     }
     ConfigLineReader lines(in);
+    window_.holdLayoutWork(true);
     while (const char* line = lines.next()) applyLine(line);
+    window_.holdLayoutWork(false);
     std::fclose(in);
 }
 
@@ -218,19 +256,21 @@ bool LayoutFile::applySizeLine(const char* line) {
 }
 
 // The float conversion also reads "nan", "inf" and overflowing exponents; a font of such a
-// size, or of 0 points or below, cannot be drawn, so the line is ignored.
+// size, or of 0 points or below, cannot be drawn, so the line is ignored. Any other size is
+// held to the range the About box's buttons reach.
 bool LayoutFile::applyFontSizeLine(const char* line) {
     float points = 0;
-    if (std::sscanf(line, "fontsize=%f;", &points) != 1) return false;
-    if (std::isfinite(points) && points > 0) grid_.setFontSize(points);
+    if (scanForm(line, "fontsize=%f;", &points) != 1) return false;
+    if (std::isfinite(points) && points > 0)
+        grid_.setFontSize(std::clamp(points, kSmallestFontPoints, kLargestFontPoints));
     return true;
 }
 
 bool LayoutFile::applyColumnLine(const char* line) {
     long long values[3] = {};                     // column, width, alignment
     char caption[ConfigLineReader::kBufferSize];  // a line never holds more
-    if (std::sscanf(line, "column=%lld,%lld,%lld,%[^;]", &values[0], &values[1], &values[2],
-                    caption) != 4 ||
+    if (scanForm(line, "column=%lld,%lld,%lld,%[^;]", &values[0], &values[1], &values[2],
+                 caption) != 4 ||
         !allFitInt32(values, 3)) {
         return false;
     }
@@ -251,7 +291,7 @@ bool LayoutFile::applyColumnLine(const char* line) {
 bool LayoutFile::applyCheckBoxLine(const char* line) {
     for (const CheckBoxLine& item : kCheckBoxLines) {
         long long value = 0;
-        if (std::sscanf(line, item.scanFormat, &value) == 1 && allFitInt32(&value, 1)) {
+        if (scanForm(line, item.scanFormat, &value) == 1 && allFitInt32(&value, 1)) {
             window_.setCheckedAndClick(item.box, value != 0);
             return true;
         }
@@ -261,7 +301,7 @@ bool LayoutFile::applyCheckBoxLine(const char* line) {
 
 bool LayoutFile::applyQueueFilterLine(const char* line) {
     char filter[ConfigLineReader::kBufferSize];  // a line never holds more
-    if (std::sscanf(line, "queuesfilter=%[^;]", filter) != 1) return false;
+    if (scanForm(line, "queuesfilter=%[^;]", filter) != 1) return false;
     FixedText<kRestoredFilterCapacity> cut;
     cut.assign(filter);
     window_.setQueueFilter(cut.c_str());
@@ -270,15 +310,15 @@ bool LayoutFile::applyQueueFilterLine(const char* line) {
 
 bool LayoutFile::applyViewOptionLine(const char* line) {
     long long values[2] = {};
-    if (std::sscanf(line, "fitgrid=%lld;", &values[0]) == 1 && allFitInt32(values, 1)) {
+    if (scanForm(line, "fitgrid=%lld;", &values[0]) == 1 && allFitInt32(values, 1)) {
         window_.setGridFitted(values[0] != 0);
         return true;
     }
-    if (std::sscanf(line, "statecounters=%lld;", &values[0]) == 1 && allFitInt32(values, 1)) {
+    if (scanForm(line, "statecounters=%lld;", &values[0]) == 1 && allFitInt32(values, 1)) {
         window_.setStateCountersShown(values[0] != 0);
         return true;
     }
-    if (std::sscanf(line, "sortcolumn=%lld,%lld;", &values[0], &values[1]) == 2 &&
+    if (scanForm(line, "sortcolumn=%lld,%lld;", &values[0], &values[1]) == 2 &&
         allFitInt32(values, 2)) {
         window_.setShownSort(static_cast<int32_t>(values[0]), values[1] != 0);
         return true;

@@ -38,10 +38,16 @@ class LayoutWindow {
     // order. A column the grid does not have is ignored.
     virtual int32_t shownSortColumn(bool& descending) const = 0;
     virtual void setShownSort(int32_t column, bool descending) = 0;
+    // Held while a layout file is applied: the window may leave the work that follows a
+    // change of font, size or fit (measuring texts, placing the grid's parts) until the hold
+    // ends and then do it once, so that a file of any length applies in time linear in its
+    // size. What the getters above report is the same either way.
+    virtual void holdLayoutWork(bool held) = 0;
 };
 
 // Saves the grid and window layout to BrevixTable.cfg in the working directory (moving an
-// existing file aside to BrevixTable-<seconds>.cfg first) and applies it again.
+// existing file aside to BrevixTable-<seconds>.cfg once the new one is written whole) and
+// applies it again.
 class LayoutFile {
   public:
     LayoutFile(GridView& grid, LayoutWindow& window, MessageSink& messages,
@@ -61,7 +67,9 @@ class LayoutFile {
     void restoreTableConfig();
 
   private:
-    void moveOldFileAside(const char* fileName);
+    bool moveOldFileAside(const char* fileName, char (&backupName)[48]);
+    // Says "**ERR** [Save] failed to <step> output file [<fileName>]; function aborted".
+    void tellSaveFailed(const char* step, const char* fileName);
     void writeLayout(std::FILE* out, const char* fileName) const;
     void writeSizesAndFont(std::FILE* out) const;
     void writeColumns(std::FILE* out) const;

@@ -39,3 +39,9 @@ std::FILE* openRegularFileForWriting(const char* name, const char* mode) {
     const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0);
     return streamIfRegular(open(name, flags, kNewFilePermissions), mode, !append);
 }
+
+bool finishWrittenFile(std::FILE* file) {
+    bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
+    written = written && fsync(fileno(file)) == 0;
+    return std::fclose(file) == 0 && written;
+}

@@ -15,3 +15,9 @@ std::FILE* openRegularFileForReading(const char* name);
 // Opens a regular file for writing, creating it when the name is free: "w" empties it, "a"
 // appends to it. nullptr when anything else stands under the name, or on any error.
 std::FILE* openRegularFileForWriting(const char* name, const char* mode);
+
+// Ends the writing of a stream from openRegularFileForWriting: everything flushed to the file
+// and forced to the disk, then closed. true only when every write, the flush, the sync and
+// the close succeeded, so that a full disk never passes for a saved file. The stream is
+// closed either way.
+bool finishWrittenFile(std::FILE* file);

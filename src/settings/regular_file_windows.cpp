@@ -33,3 +33,9 @@ std::FILE* openRegularFileForWriting(const char* name, const char* mode) {
     const int flags = _O_WRONLY | _O_CREAT | _O_TEXT | _O_NOINHERIT | (append ? _O_APPEND : 0);
     return streamIfRegular(_open(name, flags, _S_IREAD | _S_IWRITE), mode, !append);
 }
+
+bool finishWrittenFile(std::FILE* file) {
+    bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
+    written = written && _commit(_fileno(file)) == 0;
+    return std::fclose(file) == 0 && written;
+}

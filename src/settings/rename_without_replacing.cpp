@@ -23,3 +23,7 @@ bool renameWithoutReplacing(const char* from, const char* to) {
     // take the name between the look and the move, but nothing else writes layout backups.
     return nameIsFree(to) && std::rename(from, to) == 0;
 }
+
+bool renameReplacing(const char* from, const char* to) {
+    return std::rename(from, to) == 0;
+}

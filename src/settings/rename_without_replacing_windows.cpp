@@ -7,3 +7,7 @@
 bool renameWithoutReplacing(const char* from, const char* to) {
     return MoveFileExA(from, to, 0) != 0;
 }
+
+bool renameReplacing(const char* from, const char* to) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -34,6 +35,17 @@ bool secondByteFits(unsigned char lead, unsigned char second) {
 
 bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
+}
+
+// The length of the valid UTF-8 character at `p`, or 0 when none starts there. Reads no further
+// than a byte that is not a continuation, so never past the end of the text.
+int validCharacterLength(const unsigned char* p) {
+    const int length = sequenceLength(p[0]);
+    if (length <= 1) return length;
+    if (!secondByteFits(p[0], p[1])) return 0;
+    for (int i = 2; i < length; ++i)
+        if (!isContinuation(p[i])) return 0;
+    return length;
 }
 
 }  // namespace
@@ -75,23 +87,25 @@ bool appendUtf8(char32_t code, char* out, std::size_t capacity, std::size_t& len
 Utf8Reading readAsUtf8(const char* bytes) {
     Utf8Reading reading;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-    std::size_t at = 0;
-    while (p[at] != '\0') {
-        const int length = sequenceLength(p[at]);
+    while (*p != '\0') {
+        const int length = validCharacterLength(p);
         if (length == 0) return {};
-        int have = 1;
-        while (have < length && p[at + have] != '\0' &&
-               (have == 1 ? secondByteFits(p[at], p[at + 1]) : isContinuation(p[at + have])))
-            ++have;
-        // A character cut short by the end of the text is a cut, anything else a fault.
-        if (have < length) {
-            if (p[at + have] != '\0') return {};
-            break;
-        }
         if (length > 1) reading.multiByte = true;
-        at += static_cast<std::size_t>(length);
+        p += length;
     }
     reading.whole = true;
-    reading.completeLength = at;
     return reading;
+}
+
+std::size_t lengthCutBetweenCharacters(const char* text, std::size_t capacity) {
+    const std::size_t cut = strnlen(text, capacity);
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    if (cut < capacity || !isContinuation(p[cut])) return cut;
+    // A character is at most 4 bytes: its lead is at most 3 bytes before the cut.
+    for (std::size_t back = 1; back <= 3 && back <= cut; ++back) {
+        if (isContinuation(p[cut - back])) continue;
+        const auto length = static_cast<std::size_t>(validCharacterLength(p + cut - back));
+        return length > back ? cut - back : cut;
+    }
+    return cut;
 }

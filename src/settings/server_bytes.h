@@ -7,14 +7,19 @@
 // multi-byte character is UTF-8; any other text is Windows-1252, what the Western Windows
 // desktops of call centres use. These are the plain pieces every reader of such texts shares.
 
-// Whether `bytes` is valid UTF-8 apart from a last character that is cut short (`whole`), the
-// length of its complete characters, and whether one of them is a multi-byte character.
+// Whether `bytes` is valid UTF-8 throughout (`whole`), and whether it holds a multi-byte
+// character. A text with one byte that is not UTF-8, wherever it stands, is not whole: such a
+// text is Windows-1252 as a whole and is shown with every byte.
 struct Utf8Reading {
     bool whole = false;
     bool multiByte = false;
-    std::size_t completeLength = 0;
 };
 Utf8Reading readAsUtf8(const char* bytes);
+
+// The length of `text` cut to at most `capacity` bytes: where the cut would split a valid
+// UTF-8 character, it comes before that character, so that a cut never turns a UTF-8 text
+// into one that is not.
+std::size_t lengthCutBetweenCharacters(const char* text, std::size_t capacity);
 
 // The character of a Windows-1252 byte. The five bytes it leaves undefined keep their control
 // characters, so that every byte has a character and back.

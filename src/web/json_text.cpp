@@ -54,12 +54,12 @@ void appendWindows1252(std::string& out, const unsigned char* bytes) {
 }
 
 // Valid UTF-8 passes as it is; only its ASCII bytes may need escaping.
-void appendUtf8Text(std::string& out, const unsigned char* bytes, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (bytes[i] < 0x80) {
-            appendAsciiByte(out, bytes[i]);
+void appendUtf8Text(std::string& out, const unsigned char* bytes) {
+    for (const unsigned char* p = bytes; *p != '\0'; ++p) {
+        if (*p < 0x80) {
+            appendAsciiByte(out, *p);
         } else {
-            out += static_cast<char>(bytes[i]);
+            out += static_cast<char>(*p);
         }
     }
 }
@@ -72,7 +72,7 @@ void appendJsonString(std::string& out, const char* bytes) {
         const auto* unsignedBytes = reinterpret_cast<const unsigned char*>(bytes);
         const Utf8Reading utf8 = readAsUtf8(bytes);
         if (utf8.whole && utf8.multiByte) {
-            appendUtf8Text(out, unsignedBytes, utf8.completeLength);
+            appendUtf8Text(out, unsignedBytes);
         } else {
             appendWindows1252(out, unsignedBytes);
         }

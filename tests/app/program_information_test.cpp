@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,19 +69,33 @@ TEST(ProgramInformation, VersionNamesTheProgramAndItsFourPartVersion) {
     EXPECT_EQ(exitCode, 0);
 }
 
-TEST(ProgramInformation, HelpIsTheAboutBoxsUsageBlockLineByLineIndentedAsThere) {
+std::string indented(const UsageLine* begin, const UsageLine* end) {
+    std::string text;
+    for (const UsageLine* line = begin; line != end; ++line)
+        text += std::string(line->depth * 4, ' ') + line->text + "\n";
+    return text;
+}
+
+TEST(ProgramInformation, HelpIsTheAboutBoxsUsageBlockThenTheExtensions) {
     int exitCode = -1;
     const std::string text = printed(InformationRequest::Help, exitCode);
     EXPECT_EQ(exitCode, 0);
-    std::string expected;
-    for (const UsageLine& line : kUsageLines) {
-        expected += std::string(line.depth * 4, ' ') + line.text + "\n";
-    }
-    EXPECT_EQ(text, expected);
-    EXPECT_TRUE(text.starts_with(
+    const std::string usage = indented(std::begin(kUsageLines), std::end(kUsageLines));
+    EXPECT_EQ(text,
+              usage + "\n" + indented(std::begin(kExtensionLines), std::end(kExtensionLines)));
+    EXPECT_TRUE(usage.starts_with(
         "Usage: Brevix [-debug] -host<host> -port<port> -timer<dur-timer> [-colors] [-restore]\n"
         "    <host> = Tavrel host name or IP address\n"));
-    EXPECT_TRUE(text.ends_with("        Refer to sample Brevix.ini for detail\n"));
+    EXPECT_TRUE(usage.ends_with("        Refer to sample Brevix.ini for detail\n"));
+
+    // Every switch and line the program takes beyond the About box's is explained.
+    const std::string extensions = text.substr(usage.size());
+    for (const char* name :
+         {"\n    -fit = ", "\n    -reconnect = ", "\n    -sound = ", "\n    -web<port> = ",
+          "\n    -webhost<address> = ", "\n    -webtoken<token> = ", "--version",
+          "\n    alarm=<state>:", "\n    fitgrid=<0/1>;", "\n    statecounters=<0/1>;",
+          "\n    sortcolumn=<column>,"})
+        EXPECT_NE(extensions.find(name), std::string::npos) << name;
 }
 
 TEST(ProgramInformation, AnAnswerThatCannotBeWrittenEndsWithExitCode1) {

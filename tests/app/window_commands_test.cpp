@@ -232,6 +232,7 @@ TEST_F(WindowCommands, ExportWritesTheShownRowsToTheFileTheUserPicks) {
     const QString path = QString::fromStdString((workDir.path() / "agents.csv").string());
     ASSERT_TRUE(window->exportShownRows(path));
     EXPECT_EQ(workDir.read("agents.csv"),
+              "\xEF\xBB\xBF"
               "AgentID,Agent name,Mode,Duration,Extension,ExtState,Queues,Duration seconds\r\n"
               "5001,Ren\xC3\xA9,,0:01:05,,,,65\r\n");
     EXPECT_FALSE(window->exportShownRows(QStringLiteral("/nonexistent-folder/agents.csv")));

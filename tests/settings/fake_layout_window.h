@@ -61,4 +61,11 @@ class FakeLayoutWindow final : public LayoutWindow {
         sortColumn = column;
         sortDescending = descending;
     }
+    // Whether the layout work is held now, and how often a hold began.
+    bool held = false;
+    int holds = 0;
+    void holdLayoutWork(bool hold) override {
+        held = hold;
+        if (hold) ++holds;
+    }
 };

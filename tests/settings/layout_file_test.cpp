@@ -2,7 +2,11 @@
 #include "settings/layout_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -257,6 +261,58 @@ TEST_F(LayoutFileTest, SaveThatCannotOpenTheFileReportsAndWritesNothing) {
               Texts{"**WRN** [Save] failed to rename(BrevixTable.cfg,BrevixTable-1700000000.cfg)"});
 }
 
+#ifndef _WIN32
+namespace {
+
+// A disk that fills up while the layout is written: the process may write files of at most
+// `bytes` bytes for as long as it lives, and a write past that fails (EFBIG) as it would on a
+// full disk, instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+
+  private:
+    rlimit before_{};
+    void (*previousSignal_)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LayoutFileTest, SaveThatCannotWriteTheWholeFileKeepsTheOldOneAndSaysSo) {
+    const std::string old = withLineEnds(kSavedLayout);
+    dir.write("BrevixTable.cfg", old);
+    window.checked[0] = false;  // a layout that differs from the saved one
+    const char* error =
+        "**ERR** [Save] failed to write output file [BrevixTable.cfg]; function aborted";
+    for (rlim_t room : {rlim_t{0}, rlim_t{100}, rlim_t{old.size() - 1}}) {
+        messages = RecordingMessageSink{};
+        {
+            FileSizeLimit fullDisk(room);
+            layout.saveTableConfig();
+        }
+        EXPECT_EQ(dir.read("BrevixTable.cfg"), old) << room;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+            << room << ": no backup, nothing half-written left";
+        EXPECT_EQ(messages.statusLine, error) << room;
+        EXPECT_EQ(messages.messageBoxes, Texts{error}) << room;
+    }
+
+    layout.saveTableConfig();  // room again
+    EXPECT_NE(dir.read("BrevixTable.cfg").find("hideloggedout=0;"), std::string::npos);
+    EXPECT_EQ(dir.read("BrevixTable-1700000000.cfg"), old);
+}
+#endif
+
 TEST_F(LayoutFileTest, RestoreWithoutAFileReportsAndChangesNothing) {
     layout.restoreTableConfig();
 
@@ -302,6 +358,8 @@ TEST_F(LayoutFileTest, RestoreAppliesEachFormInFileOrder) {
                                    "click(ShowHeldTime,0)", "click(DisableRedrawSaveMode,1)",
                                    "setQueueFilter(8001, 8002)", "setMainWindowSize(830,620)"}));
     EXPECT_TRUE(messages.statusHistory.empty());
+    EXPECT_EQ(window.holds, 1) << "the window's layout work held over the whole file";
+    EXPECT_FALSE(window.held);
 }
 
 TEST_F(LayoutFileTest, RestoreSkipsWhatItCannotUseAndHandsOnTheRest) {
@@ -334,6 +392,11 @@ TEST_F(LayoutFileTest, RestoreSkipsWhatItCannotUseAndHandsOnTheRest) {
           "setCellText(0,0," + longCaption.substr(0, 31) + ")"},
          {}},
         {"fontsize=1e1;", {"setFontSize(10.000000)"}, {}},
+        {"fontsize=1e-30;", {"setFontSize(4.000000)"}, {}},
+        {"fontsize=3.5;", {"setFontSize(4.000000)"}, {}},
+        {"fontsize=4;", {"setFontSize(4.000000)"}, {}},
+        {"fontsize=400.5;", {"setFontSize(400.000000)"}, {}},
+        {"fontsize=3e38;", {"setFontSize(400.000000)"}, {}},
         {"fontsize=nan;", {}, {}},
         {"fontsize=inf;", {}, {}},
         {"fontsize=1e99;", {}, {}},

@@ -29,9 +29,11 @@ TEST(JsonText, EscapesAndTurnsServerBytesIntoUtf8) {
         {"<img src=x onerror=alert(1)>", "\"\\u003cimg src=x onerror=alert(1)>\""},
         // Windows-1252: the euro sign, S with caron, e acute, and a byte it leaves undefined.
         {"\x80 \x8a Jos\xe9 \x81", "\"\xe2\x82\xac \xc5\xa0 Jos\xc3\xa9 \xc2\x81\""},
-        // UTF-8 passes unchanged; one cut in its last character keeps the complete ones.
+        // UTF-8 passes unchanged; a text with one byte that is not UTF-8 is Windows-1252 and
+        // keeps every byte.
         {"Jos\xc3\xa9 \xe2\x82\xac", "\"Jos\xc3\xa9 \xe2\x82\xac\""},
-        {"\xc3\xa9t\xc3", "\"\xc3\xa9t\""},
+        {"\xc3\xa9t\xc3", "\"\xc3\x83\xc2\xa9t\xc3\x83\""},
+        {"Mixed \xc3\xa9 and \xe9", "\"Mixed \xc3\x83\xc2\xa9 and \xc3\xa9\""},
         {"", "\"\""},
     };
     for (const Case& c : cases) {

@@ -26,6 +26,8 @@ class ColumnWidths {
 
     int32_t twips(int32_t column) const { return twips_[column]; }
     void setTwips(int32_t column, int32_t twips);
+    // The same without showing it yet: the next fill() or fontChanged() shows every column.
+    void setTwipsUnshown(int32_t column, int32_t twips) { twips_[column] = twips; }
     // Every width times `ratio`, for a font step.
     void scale(double ratio, int32_t columns);
 

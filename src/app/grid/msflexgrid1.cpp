@@ -22,13 +22,11 @@
 #include "app/grid/repaint_pacer.h"
 #include "app/grid/screen_area.h"
 #include "app/grid/shown_rows_text.h"
+#include "settings/font_points.h"
 
 namespace {
 
 constexpr float kFontPointsAsCreated = 9.75f;
-// Sizes from a hand-written layout file may be absurd; this keeps Qt's painting sane while
-// the grid still reports the value it was given.
-constexpr float kMaxShownPoints = 400.0f;
 constexpr int kRowPadding = 4;
 constexpr qreal kUsualRefreshRate = 60.0;
 
@@ -226,12 +224,21 @@ FindBar& CMsflexgrid1::findBar() {
 
 void CMsflexgrid1::setFitted(bool fitted) {
     fitted_ = fitted;
-    widths_.fill(fitted ? viewport()->width() : 0, getColumnCount());
+    shareWidth();
 }
 
 void CMsflexgrid1::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    if (fitted_) widths_.fill(viewport()->width(), getColumnCount());
+    if (fitted_) shareWidth();
+}
+
+// A fitted grid's columns share the rows' width; others show their own widths.
+void CMsflexgrid1::shareWidth() {
+    if (layoutHeld_) {
+        widthsDue_ = true;
+        return;
+    }
+    widths_.fill(fitted_ ? viewport()->width() : 0, getColumnCount());
 }
 
 void CMsflexgrid1::setFooter(QWidget* footer, bool shown) {
@@ -242,6 +249,10 @@ void CMsflexgrid1::setFooter(QWidget* footer, bool shown) {
 
 // The view sets its margins for the header; the footer takes its room below the rows.
 void CMsflexgrid1::updateGeometries() {
+    if (layoutHeld_) {
+        geometriesDue_ = true;
+        return;
+    }
     QTableView::updateGeometries();
     const int footerHeight =
         footer_ == nullptr || footer_->isHidden() ? 0 : footer_->sizeHint().height();
@@ -251,6 +262,30 @@ void CMsflexgrid1::updateGeometries() {
     if (footerHeight == 0) return;
     const QRect rows = viewport()->geometry();
     footer_->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), footerHeight);
+}
+
+void CMsflexgrid1::holdLayoutWork(bool held) {
+    layoutHeld_ = held;
+    // Changed captions are announced once too, unless a suspended redraw does that already.
+    if (held) {
+        if (!suspended_) model_->suspendChangeSignals();
+        return;
+    }
+    if (!suspended_) model_->resumeChangeSignals();
+    doHeldLayoutWork();
+}
+
+// Measuring the header's texts for a new font or a new footer, or the screen's resolution for
+// the columns' widths, takes up to milliseconds; a layout file of a million such lines would
+// take an hour, so each is done once, at the end.
+void CMsflexgrid1::doHeldLayoutWork() {
+    if (std::exchange(fontDue_, false)) applyFont();
+    if (std::exchange(geometriesDue_, false)) {
+        updateGeometries();
+        // The rows' width may have changed with their parts.
+        widthsDue_ = widthsDue_ || fitted_;
+    }
+    if (std::exchange(widthsDue_, false)) shareWidth();
 }
 
 void CMsflexgrid1::flushPendingRepaints() {
@@ -328,6 +363,11 @@ bool CMsflexgrid1::getColumnWidth(int32_t column, int32_t& twips) const {
 bool CMsflexgrid1::setColumnWidth(int32_t column, int32_t twips) {
     if (column < 0 || column >= getColumnCount() || twips < 0) return false;
     holdPaintingWhileSuspended();
+    if (layoutHeld_) {
+        widths_.setTwipsUnshown(column, twips);
+        widthsDue_ = true;
+        return true;
+    }
     widths_.setTwips(column, twips);
     return true;
 }
@@ -363,6 +403,10 @@ void CMsflexgrid1::setFontSize(float points) {
     // Every column grows or shrinks with the font, so that what fitted still fits.
     widths_.scale(static_cast<double>(points) / fontSize_, getColumnCount());
     fontSize_ = points;
+    if (layoutHeld_) {
+        fontDue_ = true;
+        return;
+    }
     applyFont();
 }
 
@@ -382,7 +426,7 @@ void CMsflexgrid1::setWindowSize(int32_t width, int32_t height) {
 
 void CMsflexgrid1::applyFont() {
     QFont font(fontFamily_);
-    font.setPointSizeF(std::min(fontSize_, kMaxShownPoints));
+    font.setPointSizeF(std::min(fontSize_, kLargestFontPoints));
     font.setWeight(QFont::Normal);
     setFont(font);
     // Rows keep a fixed height, which is what makes 400 rows cheap; it follows the font.

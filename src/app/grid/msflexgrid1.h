@@ -102,6 +102,11 @@ class CMsflexgrid1 : public QTableView, public GridView {
     int shownSortColumn() const;
     Qt::SortOrder shownSortOrder() const;
 
+    // While held, a font change and the placing of the grid's parts (header, rows, footer)
+    // are only noted; the release does each once. Everything the grid reports is current
+    // all along. A layout file holds the grid while it applies its lines.
+    void holdLayoutWork(bool held);
+
     // A one-line widget under the rows, inside the grid's frame (the state counters); the rows
     // give it room while it is shown.
     void setFooter(QWidget* footer, bool shown);
@@ -130,6 +135,8 @@ class CMsflexgrid1 : public QTableView, public GridView {
     void repaintCells(const CellRegion& cells);
     void holdPaintingWhileSuspended();
     void applyFont();
+    void doHeldLayoutWork();
+    void shareWidth();
 
     void showSortIndicator();
 
@@ -140,6 +147,10 @@ class CMsflexgrid1 : public QTableView, public GridView {
     bool suspended_ = false;
     bool fitted_ = false;
     bool paintingHeld_ = false;
+    bool layoutHeld_ = false;
+    bool fontDue_ = false;        // a font change waits for the end of the hold
+    bool geometriesDue_ = false;  // so does the placing of the grid's parts
+    bool widthsDue_ = false;      // and the sharing of the width among the columns
     int32_t currentRow_ = 0;
     int32_t currentColumn_ = 0;
     float fontSize_;

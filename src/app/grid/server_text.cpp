@@ -23,7 +23,7 @@ QString ServerText::toDisplay(const char* bytes) const {
     const Utf8Reading utf8 = readAsUtf8(bytes);
     if (!utf8.whole || !utf8.multiByte) return fromWindows1252(bytes);
     utf8Seen_ = true;
-    return QString::fromUtf8(bytes, static_cast<qsizetype>(utf8.completeLength));
+    return QString::fromUtf8(bytes);
 }
 
 void ServerText::toBytes(const QString& text, char* out, std::size_t capacity) const {

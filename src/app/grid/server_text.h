@@ -9,9 +9,8 @@
 // Texts from the server are single bytes, kept and compared as bytes. Only to show them are
 // they read as characters: a text that is valid UTF-8 with at least one multi-byte character
 // is UTF-8; any other text is Windows-1252, what the Western Windows desktops of call centres
-// use. A UTF-8 text cut at its field's capacity in the middle of a character shows its
-// complete characters only. (A cut character alone proves nothing: "Jos\xE9" is "José" in
-// Windows-1252.)
+// use. Every byte is shown: a text with one byte that is not UTF-8 ("Mixed \xC3\xA9 and \xE9")
+// is Windows-1252 throughout. (Texts cut to their capacity are cut between characters.)
 //
 // The object remembers whether it has shown a text as UTF-8, so that text typed by the user
 // can be turned into bytes the way the server writes them.

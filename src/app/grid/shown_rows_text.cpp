@@ -22,8 +22,33 @@ QStringList rowFields(const QAbstractItemModel& shown, int row) {
     return fields;
 }
 
-QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char(',')) &&
+// A cell that starts like a formula (=, +, - or @, their full-width forms, or a tab or a
+// carriage return) would be run by a spreadsheet: "=HYPERLINK(...)" as an agent name. Such a
+// cell gets a leading apostrophe, which spreadsheets read as "this is text".
+bool startsLikeFormula(const QString& text) {
+    if (text.isEmpty()) return false;
+    switch (text.front().unicode()) {
+        case u'=':
+        case u'+':
+        case u'-':
+        case u'@':
+        case u'\t':
+        case u'\r':
+        case u'\uFF1D':  // full-width = + - @, which some spreadsheets read as the plain ones
+        case u'\uFF0B':
+        case u'\uFF0D':
+        case u'\uFF20':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// One cell as RFC 4180 writes it with this separator: quoted, with its quotes doubled, when
+// it holds the separator, a quote or a line break, so that no server text can split a row.
+QString quotedField(const QString& cell, QChar separator) {
+    const QString text = startsLikeFormula(cell) ? QLatin1Char('\'') + cell : cell;
+    if (!text.contains(separator) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
     QString quoted = text;
@@ -31,10 +56,18 @@ QString csvField(const QString& text) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString csvLine(const QStringList& fields) {
+QString joinedLine(const QStringList& fields, QChar separator, QLatin1String lineEnd) {
     QStringList quoted;
-    for (const QString& field : fields) quoted << csvField(field);
-    return quoted.join(QLatin1Char(',')) + QLatin1String("\r\n");
+    for (const QString& field : fields) quoted << quotedField(field, separator);
+    return quoted.join(separator) + lineEnd;
+}
+
+QString csvLine(const QStringList& fields) {
+    return joinedLine(fields, QLatin1Char(','), QLatin1String("\r\n"));
+}
+
+QString tsvLine(const QStringList& fields) {
+    return joinedLine(fields, QLatin1Char('\t'), QLatin1String("\n"));
 }
 
 QString secondsOf(const QString& duration) {
@@ -47,14 +80,15 @@ QString secondsOf(const QString& duration) {
 }  // namespace
 
 QString tabSeparatedRows(const QAbstractItemModel& shown, const std::vector<int>& rows) {
-    QString text = headerFields(shown).join(QLatin1Char('\t')) + QLatin1Char('\n');
-    for (int row : rows) text += rowFields(shown, row).join(QLatin1Char('\t')) + QLatin1Char('\n');
+    QString text = tsvLine(headerFields(shown));
+    for (int row : rows) text += tsvLine(rowFields(shown, row));
     return text;
 }
 
 QByteArray csvOfShownRows(const QAbstractItemModel& shown, int secondsColumn,
                           const QString& secondsCaption) {
-    QString text = csvLine(headerFields(shown) << secondsCaption);
+    // The byte-order mark tells spreadsheets that the file is UTF-8, not the desktop's code page.
+    QString text = QChar(0xFEFF) + csvLine(headerFields(shown) << secondsCaption);
     for (int row = 0; row < shown.rowCount(); ++row) {
         QStringList fields = rowFields(shown, row);
         fields << secondsOf(fields.value(secondsColumn));

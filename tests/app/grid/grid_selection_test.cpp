@@ -105,7 +105,8 @@ TEST_F(GridSelectionTest, CsvHoldsEveryShownRowQuotedWhereNeededWithSecondsLast)
     grid->setCellText(3, kColumnDuration, "     0:01:00");
 
     const QByteArray csv = grid->shownRowsAsCsv(kColumnDuration, QStringLiteral("Seconds"));
-    const auto lines = readCsv(csv.toStdString());
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF")) << "UTF-8 byte-order mark";
+    const auto lines = readCsv(csv.mid(3).toStdString());
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], (std::vector<std::string>{"AgentID", "Agent name", "Mode", "Duration",
                                                   "Extension", "ExtState", "Queues", "Seconds"}));

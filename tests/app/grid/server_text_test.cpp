@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <string>
 #include <vector>
+
+#include "web/json_text.h"
 
 namespace {
 
@@ -26,14 +30,40 @@ TEST(ServerText, ShowsUtf8WhereItHasMultiByteCharactersAndWindows1252Otherwise) 
         {"\xC0\xAF", u"\u00C0\u00AF", "overlong form"},
         {"\xED\xA0\x80", u"\u00ED\u00A0\u20AC", "surrogate"},
         {"\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC", "beyond U+10FFFF"},
-        {"Jos\xC3\xA9 Mar\xC3", u"Jos\u00E9 Mar", "cut in its last character"},
-        {"Jos\xC3", u"Jos\u00C3", "a cut character alone is no proof"},
+        {"Mixed \xC3\xA9 and \xE9", u"Mixed \u00C3\u00A9 and \u00E9",
+         "UTF-8 and then a Windows-1252 letter that leads UTF-8: every byte shown"},
+        {"Jos\xC3\xA9 Mar\xC3", u"Jos\u00C3\u00A9 Mar\u00C3", "a short last character"},
+        {"\xE2\x82\xAC \xE2\x82", u"\u00E2\u201A\u00AC \u00E2\u201A", "two bytes of three"},
+        {"Jos\xC3", u"Jos\u00C3", "a single short character"},
         {"Jos\xE9", u"Jos\u00E9", "Windows-1252 ending in a letter that leads UTF-8"},
         {"Jos\xC3 X", u"Jos\u00C3 X", "a short character inside the text"},
     };
     for (const ShownCase& c : cases) {
         ServerText text;
         EXPECT_EQ(text.toDisplay(c.bytes), QString::fromUtf16(c.shown)) << c.why;
+    }
+}
+
+// The wallboard shows a server text from its JSON; it must be the text the window shows.
+TEST(ServerText, TheWallboardsJsonCarriesTheTextTheWindowShows) {
+    const char* texts[] = {"Agent 7",
+                           "Jos\xC3\xA9 \xF0\x9F\x93\x9E",
+                           "Ren\xE9 \x80\x9E",
+                           "Mixed \xC3\xA9 and \xE9",
+                           "Jos\xC3\xA9 Mar\xC3",
+                           "\xC3\xA9\xC3",
+                           "\xED\xA0\x80",
+                           "Jos\xC3",
+                           "a\tb\n\"c\" <d> \\ \x7F"};
+    for (const char* bytes : texts) {
+        std::string json = "[";
+        appendJsonString(json, bytes);
+        json += "]";
+        QJsonParseError error{};
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << json;
+        EXPECT_EQ(document.array().at(0).toString(), ServerText().toDisplay(bytes)) << bytes;
     }
 }
 
