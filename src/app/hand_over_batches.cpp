@@ -9,7 +9,8 @@
 
 namespace {
 
-// Posted by the window to itself at each look: it comes after every hand-over posted before.
+// Posted by the window to itself for each pass: it comes after every hand-over posted before,
+// and after every click or call queued while the pass before it ran.
 const QEvent::Type kTakeQueued = static_cast<QEvent::Type>(QEvent::User + 54);
 
 }  // namespace
@@ -43,11 +44,32 @@ bool HandOverBatches::batching() const {
 }
 
 void HandOverBatches::handled() {
-    if (!spanStart_.isValid() || spanStart_.elapsed() >= kSpanMilliseconds) {
-        spanStart_.start();
-        handledInSpan_ = 0;
+    countHandled();
+    if (handledInSpan_ > kFastPerSpan && !looks_.isActive()) startBatching();
+}
+
+// Starts a new span once the current one is over; a span that ended more than a span ago
+// says nothing about the rate now.
+void HandOverBatches::countHandled() {
+    if (spanStart_.isValid()) {
+        const qint64 elapsed = spanStart_.elapsed();
+        if (elapsed < kSpanMilliseconds) {
+            ++handledInSpan_;
+            return;
+        }
+        handledInSpanBefore_ = elapsed < 2 * kSpanMilliseconds ? handledInSpan_ : 0;
     }
-    if (++handledInSpan_ > kFastPerSpan && !looks_.isActive()) startBatching();
+    spanStart_.start();
+    handledInSpan_ = 1;
+}
+
+// The rate of the span before counts too: a span that has just begun has seen little yet.
+bool HandOverBatches::comingFast() const {
+    if (!spanStart_.isValid()) return false;
+    const qint64 elapsed = spanStart_.elapsed();
+    if (elapsed >= 2 * kSpanMilliseconds) return false;
+    if (elapsed >= kSpanMilliseconds) return handledInSpan_ > kFastPerSpan;
+    return handledInSpan_ > kFastPerSpan || handledInSpanBefore_ > kFastPerSpan;
 }
 
 void HandOverBatches::startBatching() {
@@ -55,32 +77,31 @@ void HandOverBatches::startBatching() {
         std::lock_guard<std::mutex> lock(mutex_);
         batching_ = true;
     }
-    quietLooks_ = 0;
     looks_.start();
 }
 
+// Caught up: nothing waits and the hand-overs no longer come fast. The switch is made under
+// the lock, so nothing can have been queued behind it.
 void HandOverBatches::look() {
-    bool empty = false;
+    const bool caughtUp = !comingFast();
+    bool waiting = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        empty = queued_.empty();
+        waiting = !queued_.empty();
+        if (!waiting && caughtUp) batching_ = false;
     }
-    if (!empty) {
-        quietLooks_ = 0;
-        QCoreApplication::postEvent(this, new QEvent(kTakeQueued));
-    } else if (++quietLooks_ >= kQuietLooks) {
-        stopBatching();
-    }
+    if (waiting)
+        askForPass();
+    else if (caughtUp)
+        looks_.stop();
 }
 
-// Whatever was queued before the switch is taken now, before anything posted after it.
-void HandOverBatches::stopBatching() {
-    looks_.stop();
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        batching_ = false;
-    }
-    takeQueued();
+// One pass waiting at a time, so that a slow window's looks do not pile passes up in front of
+// whatever is queued behind them.
+void HandOverBatches::askForPass() {
+    if (passAsked_) return;
+    passAsked_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kTakeQueued));
 }
 
 bool HandOverBatches::event(QEvent* event) {
@@ -91,9 +112,16 @@ bool HandOverBatches::event(QEvent* event) {
 
 // One at a time, so that a message box opened by one hand-over takes the next ones in order.
 void HandOverBatches::takeQueued() {
+    passAsked_ = false;
+    QElapsedTimer pass;
+    pass.start();
     while (AgentMsgEvent* handOver = takeOldest()) {
         const std::unique_ptr<AgentMsgEvent> owned(handOver);
         QCoreApplication::sendEvent(&window_, owned.get());
+        if (pass.elapsed() >= kPassMilliseconds) {
+            askForPass();
+            return;
+        }
     }
 }
 

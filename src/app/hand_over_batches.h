@@ -14,16 +14,23 @@ class AgentMsgEvent;
 // than kFastPerSpan within kSpanMilliseconds) waking the window for each one costs more
 // than handling it: the reader then only queues them, and the window takes what has come
 // once a millisecond, through a posted event of its own, so that everything stays in the
-// order it came, older posted hand-overs first. After kQuietLooks looks that find nothing,
-// each hand-over is posted again. A queued hand-over reaches the window as the same event,
-// sent rather than posted; a message box's own event loop takes them as the window's loop
-// would, one at a time and oldest first.
+// order it came, older posted hand-overs first.
+//
+// A pass over the queue ends after kPassMilliseconds even when more is waiting (a reader may
+// refill the queue as fast as a window on a busy machine drains it): the window's event loop
+// then has its turn, with any click, repaint or call queued meanwhile, and the next pass
+// follows it. Once the window has caught up (a look finds nothing queued and the hand-overs
+// no longer come fast), each hand-over is posted again.
+//
+// A queued hand-over reaches the window as the same event, sent rather than posted; a
+// message box's own event loop takes them as the window's loop would, one at a time and
+// oldest first.
 class HandOverBatches final : public QObject {
   public:
     static constexpr int kSpanMilliseconds = 10;
     static constexpr int kFastPerSpan = 100;  // 10,000 a second
     static constexpr int kLookMilliseconds = 1;
-    static constexpr int kQuietLooks = 20;
+    static constexpr int kPassMilliseconds = 4;
 
     explicit HandOverBatches(QObject& window);
     ~HandOverBatches() override;  // frees the hand-overs never taken
@@ -33,7 +40,7 @@ class HandOverBatches final : public QObject {
     // Any thread. Takes the hand-over over.
     void post(AgentMsgEvent* handOver);
 
-    // The window thread, for each hand-over that arrives as an event of its own.
+    // The window thread, for each hand-over that arrives, posted or taken from the queue.
     void handled();
 
     bool batching() const;
@@ -42,9 +49,11 @@ class HandOverBatches final : public QObject {
     bool event(QEvent* event) override;
 
   private:
+    void countHandled();
+    bool comingFast() const;
     void startBatching();
     void look();
-    void stopBatching();
+    void askForPass();
     void takeQueued();
     AgentMsgEvent* takeOldest();
 
@@ -52,8 +61,10 @@ class HandOverBatches final : public QObject {
     mutable std::mutex mutex_;
     std::deque<AgentMsgEvent*> queued_;
     bool batching_ = false;
+    // The window thread's own.
     QTimer looks_;
-    int quietLooks_ = 0;
+    bool passAsked_ = false;  // a pass is posted and has not begun yet
     QElapsedTimer spanStart_;
     int handledInSpan_ = 0;
+    int handledInSpanBefore_ = 0;  // in the span just before this one, 0 if there was none
 };
