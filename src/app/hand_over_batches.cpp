@@ -27,13 +27,20 @@ HandOverBatches::~HandOverBatches() {
 }
 
 void HandOverBatches::post(AgentMsgEvent* handOver) {
+    bool behind = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (batching_) {
+        if (batching_ || postedWaiting_ >= kMostPosted) {
+            behind = !batching_;
+            if (behind) beginBatch();
             queued_.push_back(handOver);
-            return;
+            if (!behind) return;
+        } else {
+            ++postedWaiting_;
         }
     }
+    // The window's first pass comes after the posted hand-overs; it starts its looks.
+    if (behind) return askForPass();
     markHandedOver(handOver);
     QCoreApplication::postEvent(&window_, handOver);
 }
@@ -43,7 +50,11 @@ bool HandOverBatches::batching() const {
     return batching_;
 }
 
-void HandOverBatches::handled() {
+void HandOverBatches::handled(const AgentMsgEvent& handOver) {
+    if (&handOver != takenNow_) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --postedWaiting_;
+    }
     countHandled();
     if (handledInSpan_ > kFastPerSpan && !looks_.isActive()) startBatching();
 }
@@ -75,59 +86,86 @@ bool HandOverBatches::comingFast() const {
 void HandOverBatches::startBatching() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        batching_ = true;
+        if (!batching_) beginBatch();
     }
     looks_.start();
 }
 
-// Caught up: nothing waits and the hand-overs no longer come fast. The switch is made under
-// the lock, so nothing can have been queued behind it.
+// Under the lock.
+void HandOverBatches::beginBatch() {
+    batching_ = true;
+    ++batchNumber_;
+}
+
 void HandOverBatches::look() {
-    const bool caughtUp = !comingFast();
-    bool waiting = false;
+    if (anythingQueued()) return askForPass();
+    if (comingFast()) return;
+    // Caught up. A pass left waiting would come after hand-overs posted from now on and take
+    // later ones before them, so none is left.
+    QCoreApplication::removePostedEvents(this, kTakeQueued);
+    passAsked_ = false;
     {
+        // Under the lock, so that nothing can be queued behind the switch.
         std::lock_guard<std::mutex> lock(mutex_);
-        waiting = !queued_.empty();
-        if (!waiting && caughtUp) batching_ = false;
+        if (queued_.empty()) batching_ = false;
     }
-    if (waiting)
+    if (batching())
         askForPass();
-    else if (caughtUp)
+    else
         looks_.stop();
 }
 
+bool HandOverBatches::anythingQueued() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !queued_.empty();
+}
+
 // One pass waiting at a time, so that a slow window's looks do not pile passes up in front of
-// whatever is queued behind them.
+// whatever is queued behind them. Any thread.
 void HandOverBatches::askForPass() {
-    if (passAsked_) return;
-    passAsked_ = true;
+    if (passAsked_.exchange(true)) return;
     QCoreApplication::postEvent(this, new QEvent(kTakeQueued));
 }
 
 bool HandOverBatches::event(QEvent* event) {
     if (event->type() != kTakeQueued) return QObject::event(event);
+    // The reader may have begun the batching: then the window looks from now on.
+    if (!looks_.isActive() && batching()) looks_.start();
     takeQueued();
     return true;
 }
 
 // One at a time, so that a message box opened by one hand-over takes the next ones in order.
+// Should batching end and begin again meanwhile (in that box's loop), the pass ends: what is
+// queued now belongs behind hand-overs posted in between, and the new batch's own pass
+// comes after them.
 void HandOverBatches::takeQueued() {
     passAsked_ = false;
+    const unsigned batch = currentBatch();
     QElapsedTimer pass;
     pass.start();
-    while (AgentMsgEvent* handOver = takeOldest()) {
+    while (AgentMsgEvent* handOver = takeOldest(batch)) {
         const std::unique_ptr<AgentMsgEvent> owned(handOver);
+        const AgentMsgEvent* const outer = takenNow_;  // a message box's loop sends in between
+        takenNow_ = handOver;
         QCoreApplication::sendEvent(&window_, owned.get());
+        takenNow_ = outer;
         if (pass.elapsed() >= kPassMilliseconds) {
-            askForPass();
+            if (currentBatch() == batch) askForPass();
             return;
         }
     }
 }
 
-AgentMsgEvent* HandOverBatches::takeOldest() {
+// The number of the batch going on, or none (0) between batches.
+unsigned HandOverBatches::currentBatch() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (queued_.empty()) return nullptr;
+    return batching_ ? batchNumber_ : 0;
+}
+
+AgentMsgEvent* HandOverBatches::takeOldest(unsigned batch) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (queued_.empty() || !batching_ || batchNumber_ != batch) return nullptr;
     AgentMsgEvent* oldest = queued_.front();
     queued_.pop_front();
     return oldest;

@@ -40,7 +40,7 @@ class Receiver final : public QObject {
         const char* text = handOver->release();
         numbers.push_back(std::atoi(text));
         delete[] text;
-        batches->handled();
+        batches->handled(*handOver);
         sawBatching = sawBatching || batches->batching();
         afterEach();
         return true;
@@ -122,6 +122,27 @@ TEST(HandOverBatches, ABatchGivesTheEventLoopItsTurnWhileTheQueueKeepsRefilling)
     ASSERT_TRUE(processUntil([&] { return callRanAt > 0; }, 20000)) << "the call never ran";
     EXPECT_LT(callRanAt - callPostedAt, static_cast<std::size_t>(kTotal / 2))
         << "the queued call waited until the queue ran dry";
+}
+
+// A window that is behind (here: it handles nothing until the burst is over) gets the
+// hand-overs queued once a few are posted, so a click that comes after them waits for one
+// pass, not for every hand-over of the burst.
+TEST(HandOverBatches, AWindowBehindGetsTheRestQueuedSoAClickWaitsForOnePass) {
+    Receiver receiver;
+    HandOverBatches batches(receiver);
+    receiver.batches = &batches;
+    constexpr int kBurst = 100000;
+    postBurst(batches, kBurst);
+    EXPECT_TRUE(batches.batching());
+    std::size_t callRanAt = 0;
+    QMetaObject::invokeMethod(
+        &receiver, [&] { callRanAt = receiver.numbers.size(); }, Qt::QueuedConnection);
+    const bool all = processUntil([&] { return receiver.numbers.size() == kBurst; }, 120000);
+    ASSERT_TRUE(all) << receiver.numbers.size() << " arrived";
+    expectInOrder(receiver.numbers);
+    ASSERT_TRUE(processUntil([&] { return callRanAt > 0; }, 20000)) << "the call never ran";
+    EXPECT_LT(callRanAt, static_cast<std::size_t>(kBurst / 2))
+        << "the click waited behind the whole burst";
 }
 
 // After a burst the hand-overs go on coming, slowly: one 2 ms after the window took the one
