@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/grid/repaint_pacer.h"
 
+#include <algorithm>
 #include <utility>
 
 RepaintPacer::RepaintPacer(int frameMilliseconds, Repaint repaint, QObject* parent)
@@ -22,8 +23,16 @@ void RepaintPacer::cellsChanged(const CellRegion& cells) {
         frameEnd_.start(pace - since);
 }
 
+void RepaintPacer::painted(qint64 nanoseconds) {
+    lastPaintNanoseconds_ = nanoseconds;
+}
+
 int RepaintPacer::currentPaceMilliseconds() const {
-    return busy_ ? 2 * frameMilliseconds_ : frameMilliseconds_;
+    if (!busy_) return frameMilliseconds_;
+    const qint64 byPaint = kHeavyPaceTimesPaint * lastPaintNanoseconds_ / 1000000;
+    return static_cast<int>(
+        std::clamp<qint64>(byPaint, 2 * frameMilliseconds_,
+                           std::max(2 * frameMilliseconds_, kSlowestPaceMilliseconds)));
 }
 
 void RepaintPacer::flush() {
@@ -59,7 +68,7 @@ void RepaintPacer::collect(const CellRegion& cells) {
 }
 
 int RepaintPacer::millisecondsSinceLastRepaint() const {
-    const int longest = 2 * frameMilliseconds_;
+    const int longest = std::max(2 * frameMilliseconds_, kSlowestPaceMilliseconds);
     if (!sinceLastRepaint_.isValid()) return longest;
     const qint64 elapsed = sinceLastRepaint_.elapsed();
     return elapsed >= longest ? longest : static_cast<int>(elapsed);

@@ -20,8 +20,12 @@
 // Under a heavy stream (many changes in each of two frames in a row; a single burst, such as
 // a refresh of every row, is not a stream) the repaints come every other frame: a
 // repaint of a whole grid of changed rows costs the window thread as much as a few hundred
-// messages, and thirty pictures a second still show every change as it happens. As soon as
-// a frame brings few changes, the pace is the screen's again.
+// messages, and thirty pictures a second still show every change as it happens. On a busy
+// machine a repaint takes longer, and the window thread has less time: under a heavy stream
+// a repaint also waits for twenty times as long as the last one took (up to a quarter of a
+// second), so that repaints never take more than a twentieth of the window's time and the
+// messages keep the rest. As soon as a frame brings few changes, the pace is the screen's
+// again.
 class RepaintPacer final : public QObject {
   public:
     using Repaint = std::function<void(const CellRegion&)>;
@@ -29,6 +33,8 @@ class RepaintPacer final : public QObject {
     RepaintPacer(int frameMilliseconds, Repaint repaint, QObject* parent = nullptr);
 
     void cellsChanged(const CellRegion& cells);
+    // How long the grid's last paint took, from its start to its end.
+    void painted(qint64 nanoseconds);
     // Hands on whatever is collected now.
     void flush();
 
@@ -36,11 +42,15 @@ class RepaintPacer final : public QObject {
 
     // More changes than this in one frame make a heavy stream (a few thousand rows a second).
     static constexpr int kBusyChangesPerFrame = 100;
+    // Under a heavy stream, the time between repaints is at least this many times the last
+    // paint's, and at most kSlowestPaceMilliseconds.
+    static constexpr int kHeavyPaceTimesPaint = 20;
+    static constexpr int kSlowestPaceMilliseconds = 250;
 
   private:
     void collect(const CellRegion& cells);
-    // The time the next repaint waits for after the last one: a frame, or two under a heavy
-    // stream.
+    // The time the next repaint waits for after the last one: a frame, or under a heavy
+    // stream two or more.
     int currentPaceMilliseconds() const;
     int millisecondsSinceLastRepaint() const;
 
@@ -52,6 +62,7 @@ class RepaintPacer final : public QObject {
     int pendingCount_ = 0;
     int changesSinceLastRepaint_ = 0;
     int heavyFramesInARow_ = 0;
+    qint64 lastPaintNanoseconds_ = 0;
     bool busy_ = false;
     QElapsedTimer sinceLastRepaint_;
     QTimer frameEnd_;
