@@ -22,10 +22,10 @@
 // repaint of a whole grid of changed rows costs the window thread as much as a few hundred
 // messages, and thirty pictures a second still show every change as it happens. On a busy
 // machine a repaint takes longer, and the window thread has less time: under a heavy stream
-// a repaint also waits for twenty times as long as the last one took (up to a quarter of a
-// second), so that repaints never take more than a twentieth of the window's time and the
-// messages keep the rest. As soon as a frame brings few changes, the pace is the screen's
-// again.
+// a repaint also waits for forty times as long as the last one took (up to a quarter of a
+// second): repaints then take a fortieth of the time, and even a window thread that gets a
+// third of a core keeps over nine tenths of it for the messages. As soon as a frame brings few
+// changes, the pace is the screen's again.
 class RepaintPacer final : public QObject {
   public:
     using Repaint = std::function<void(const CellRegion&)>;
@@ -44,7 +44,7 @@ class RepaintPacer final : public QObject {
     static constexpr int kBusyChangesPerFrame = 100;
     // Under a heavy stream, the time between repaints is at least this many times the last
     // paint's, and at most kSlowestPaceMilliseconds.
-    static constexpr int kHeavyPaceTimesPaint = 20;
+    static constexpr int kHeavyPaceTimesPaint = 40;
     static constexpr int kSlowestPaceMilliseconds = 250;
 
   private:
