@@ -8,7 +8,7 @@ RepaintPacer::RepaintPacer(int frameMilliseconds, Repaint repaint, QObject* pare
     : QObject(parent), frameMilliseconds_(frameMilliseconds), repaint_(std::move(repaint)) {
     frameEnd_.setSingleShot(true);
     frameEnd_.setTimerType(Qt::PreciseTimer);
-    connect(&frameEnd_, &QTimer::timeout, this, &RepaintPacer::flush);
+    connect(&frameEnd_, &QTimer::timeout, this, &RepaintPacer::frameEnded);
 }
 
 void RepaintPacer::cellsChanged(const CellRegion& cells) {
@@ -20,7 +20,22 @@ void RepaintPacer::cellsChanged(const CellRegion& cells) {
     if (since >= pace)
         flush();
     else
-        frameEnd_.start(pace - since);
+        waitAFrameAtMost(pace - since);
+}
+
+// A pace longer than a frame is looked at once a frame: a frame in which nothing changed
+// ends the stream, and what it left goes out at once.
+void RepaintPacer::frameEnded() {
+    const int wait = currentPaceMilliseconds() - millisecondsSinceLastRepaint();
+    if (wait <= 0 || changesSinceLastRepaint_ == changesAtFrameStart_)
+        flush();
+    else
+        waitAFrameAtMost(wait);
+}
+
+void RepaintPacer::waitAFrameAtMost(int milliseconds) {
+    changesAtFrameStart_ = changesSinceLastRepaint_;
+    frameEnd_.start(std::min(milliseconds, frameMilliseconds_));
 }
 
 void RepaintPacer::painted(qint64 nanoseconds) {

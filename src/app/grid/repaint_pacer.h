@@ -24,7 +24,8 @@
 // machine a repaint takes longer, and the window thread has less time: under a heavy stream
 // a repaint also waits for forty times as long as the last one took (up to a quarter of a
 // second): repaints then take a fortieth of the time, and even a window thread that gets a
-// third of a core keeps over nine tenths of it for the messages. As soon as a frame brings few
+// third of a core keeps over nine tenths of it for the messages. A frame that brings no
+// change ends the stream: what it left is repainted at once. As soon as a frame brings few
 // changes, the pace is the screen's again.
 class RepaintPacer final : public QObject {
   public:
@@ -52,6 +53,8 @@ class RepaintPacer final : public QObject {
     // The time the next repaint waits for after the last one: a frame, or under a heavy
     // stream two or more.
     int currentPaceMilliseconds() const;
+    void frameEnded();
+    void waitAFrameAtMost(int milliseconds);
     int millisecondsSinceLastRepaint() const;
 
     int frameMilliseconds_;
@@ -61,6 +64,7 @@ class RepaintPacer final : public QObject {
     std::array<CellRegion, kMaxPendingAreas> pending_;
     int pendingCount_ = 0;
     int changesSinceLastRepaint_ = 0;
+    int changesAtFrameStart_ = 0;  // at the start of the frame the timer waits for
     int heavyFramesInARow_ = 0;
     qint64 lastPaintNanoseconds_ = 0;
     bool busy_ = false;
