@@ -4,18 +4,21 @@
 // the reader thread, the hand-over, OnAgentMsg, update_agentTbl and placeAgentRow follow;
 // the row counts as drawn when the grid announces its new cells, and as painted when the
 // paint after that is done. The messages are told apart by a sequence number in the agent
-// name. 400 agents report once first; the refresh timer runs as usual (every 2 s).
+// name. 400 agents report once first; the refresh timer runs as usual (every 2 s). With
+// --busy the window's core is shared with CPU-bound processes (see BusyDesktop).
 //
-// Usage: e2e_latency_bench [seconds at 1,000 messages/s, 5 by default]
+// Usage: e2e_latency_bench [seconds at 1,000 messages/s, 5 by default] [--busy]
 
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "e2e_agent_traffic.h"
 #include "e2e_board_run.h"
+#include "e2e_busy_desktop.h"
 #include "e2e_figures.h"
 #include "e2e_row_drawn_clock.h"
 #include "e2e_watchdog.h"
@@ -65,6 +68,8 @@ Latencies latenciesOf(const BoardRun& run, const RowDrawnClock& drawn, std::size
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::optional<BusyDesktop> busy;
+    if (BusyDesktop::asked(argc, argv)) busy.emplace();
     preferOffscreenPlatform();
     Watchdog watchdog(kTimeLimit);
     const long seconds = secondsFrom(argc, argv);
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
         "send to row drawn, %.0f messages/s for %ld s (%zu messages), loopback, shown "
         "main window, colours on\n",
         kRate, seconds, changes.size());
+    if (busy) printBusyDesktop(*busy);
     printFigure("messages not drawn", latencies.notDrawn, "msgs", Aim::Below, 1);
     printFigure("rows not showing the last message sent",
                 run.board().rowsNotShowing(lastOfEachAgent(messages)), "rows", Aim::Below, 1);

@@ -10,18 +10,21 @@
 // how long a queued call waits for the window thread while the messages come in, and a
 // watch reads the process's resident memory: before the run (the frames to send already
 // made), at its peak during the run and once the run is over. The flood is long enough to
-// show whether memory grows with it.
+// show whether memory grows with it. With --busy the window's core is shared with CPU-bound
+// processes, as on a supervisor's busy desktop (see BusyDesktop).
 //
-// Usage: e2e_throughput_bench [state changes in the flood, 2000000 by default]
+// Usage: e2e_throughput_bench [state changes in the flood, 2000000 by default] [--busy]
 
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "e2e_agent_traffic.h"
 #include "e2e_board_run.h"
+#include "e2e_busy_desktop.h"
 #include "e2e_figures.h"
 #include "e2e_memory_watch.h"
 #include "e2e_responsiveness_probe.h"
@@ -34,6 +37,7 @@ constexpr std::size_t kDefaultFloodChanges = 2000000;
 constexpr double kSteadyRate = 50000;
 constexpr std::size_t kSteadyChanges = 200000;  // four seconds at the steady rate
 constexpr auto kTimeLimit = std::chrono::seconds(90);
+constexpr auto kBusyTimeLimit = std::chrono::seconds(400);
 constexpr auto kProbeInterval = std::chrono::milliseconds(10);
 constexpr auto kMemoryInterval = std::chrono::milliseconds(10);
 constexpr double kAimMessagesPerSecond = 240000;  // the rate before the hand-overs were bounded
@@ -115,11 +119,14 @@ bool measure(const char* title, Run kind, std::size_t changes, const SendPace& p
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::optional<BusyDesktop> busy;
+    if (BusyDesktop::asked(argc, argv)) busy.emplace();
     preferOffscreenPlatform();
-    Watchdog watchdog(kTimeLimit);
+    Watchdog watchdog(busy ? kBusyTimeLimit : kTimeLimit);
     const std::size_t floodChanges = floodChangesFrom(argc, argv);
     QApplication application(argc, argv);
     std::printf("agent messages through the shown main window, loopback, colours on\n");
+    if (busy) printBusyDesktop(*busy);
     const bool flooded = measure("flood, as fast as the socket takes them", Run::Flood,
                                  floodChanges, {kBoardAgents, 0});
     const bool steady = measure("steady 50,000 messages/s", Run::Steady, kSteadyChanges,

@@ -5,7 +5,10 @@
 # label, baseline, now, unit and the aim as the working tree states it.
 #
 # Usage: scripts/bench-compare.sh [baseline commit, default HEAD] [benchmark ...]
-#   BENCH_ARGS: arguments given to both runs of each benchmark (e.g. the flood's length)
+#   BENCH_ARGS: arguments given to both runs of each benchmark (e.g. the flood's length, or
+#               --busy for a busy desktop)
+#   BENCH_TOOLS=now: the baseline's program is measured by the working tree's bench/, for
+#               what the baseline's own benchmarks cannot do yet (such as --busy)
 #   benchmarks: e2e_throughput_bench e2e_latency_bench e2e_idle_bench e2e_startup_bench
 #               board_bench grid_bench (default: all)
 set -euo pipefail
@@ -21,10 +24,20 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 base_src=build/bench-base-src
 base_build=build/bench-base
 now_build=build/bench
-if [ ! -d "$base_src" ] || [ "$(git -C "$base_src" rev-parse HEAD)" != "$(git rev-parse "$base_ref")" ]; then
+base_commit=$(git rev-parse "$base_ref")
+# The baseline's files as the commit has them, outside git's list of worktrees; extracted with
+# the time of extraction (tar -m), so that the build sees every file that changed as new.
+if [ "$(cat "$base_src/.bench-commit" 2>/dev/null)" != "$base_commit" ]; then
   rm -rf "$base_src"
-  git worktree prune
-  git worktree add --detach "$base_src" "$base_ref" >/dev/null
+  mkdir -p "$base_src"
+  git archive "$base_commit" | tar -x -m -C "$base_src"
+  echo "$base_commit" >"$base_src/.bench-commit"
+fi
+rm -rf "$base_src/bench"
+if [ "${BENCH_TOOLS:-}" = now ]; then
+  cp -r bench "$base_src/bench"
+else
+  git archive "$base_commit" bench | tar -x -m -C "$base_src"
 fi
 build() {
   cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBREVIX_TESTS=OFF >/dev/null
@@ -34,7 +47,7 @@ build "$base_src" "$base_build"
 build . "$now_build"
 
 for bench in "${benches[@]}"; do
-  echo "== $bench (baseline $(git rev-parse --short "$base_ref") | now)"
+  echo "== $bench ${BENCH_ARGS:-} (baseline $(git rev-parse --short "$base_ref")${BENCH_TOOLS:+ with the benchmarks of now} | now)"
   base_out=$(mktemp)
   now_out=$(mktemp)
   # shellcheck disable=SC2086

@@ -256,7 +256,7 @@ bool CBrevixDlg::event(QEvent* event) {
     if (event->type() != AgentMsgEvent::kType) return QDialog::event(event);
     // An event of the same number from elsewhere is not ours to take apart.
     if (auto* message = dynamic_cast<AgentMsgEvent*>(event)) {
-        handOvers_->handled();
+        handOvers_->handled(*message);
         int32_t kind = message->kind();
         core_.link.OnAgentMsg(message->release(), kind);
     }

@@ -7,11 +7,11 @@
 #include <memory>
 #include <mutex>
 
-// How many hand-overs of one connection may wait for the window at once. A window that
-// takes about 4 us a message gets through them in under 20 ms, so a click queued behind
-// them waits no longer than that; the reader takes no more off the socket meanwhile, and
-// TCP slows the server down. Fewer would cost throughput: the window repaints the grid
-// after each batch it takes, and batches are at most this long.
+// How many hand-overs of one connection may wait for the window at once: this bounds the
+// memory a flood takes. The reader takes no more off the socket meanwhile, and TCP slows the
+// server down. A click does not wait for all of them: the window takes them in passes of a
+// few milliseconds with its event loop's turns in between. Fewer would cost throughput: the
+// reader would wait for the window more often.
 inline constexpr std::size_t kHandOversInFlight = 4096;
 
 // Bounds the reader's hand-overs that the window has not yet handled. The reader takes a

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -350,6 +351,37 @@ TEST_F(WindowCommands, HandOversFromAnotherThreadReachTheLinkInOrder) {
                                 new QEvent(static_cast<QEvent::Type>(QEvent::User + 53)));
     QCoreApplication::processEvents();
     EXPECT_EQ(status->text(), "WARNING-socket read error [second]");
+}
+
+// A reader that keeps the window's queue full (it is faster than the window, and the gate
+// lets it refill as the window drains) must not keep Exit waiting: the question is asked and
+// the window ends while the hand-overs still come.
+TEST_F(WindowCommands, ExitIsAskedAndEndsTheWindowWhileAFloodGoesOn) {
+    auto window = makeWindow();
+    window->show();
+    modals.answerWith(QMessageBox::Yes);
+    AgentMsgTarget* target = window->core().settings.mainWindow;
+    auto gate = std::make_shared<HandOverGate>();
+    constexpr int kMost = 300000;
+    std::atomic<int> sent{0};
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        while (!stop.load() && sent.load() < kMost) {
+            HandOverPlace place(gate);
+            char* text = heapText("1008,7001,Ann Lee,READY,2001,0,0,IDLE,Q1");
+            if (!target->postAgentMsg(text, AGENTMSG_DATA, place)) delete[] text;
+            ++sent;
+        }
+    });
+    QTimer::singleShot(100, findControl<QPushButton>(*window, 2), &QPushButton::click);
+    const int result = window->exec();
+    const int sentWhenEnded = sent.load();
+    stop = true;
+    gate->open();
+    reader.join();
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(modals.texts(), std::vector<std::string>{"Are you sure to exit now?"});
+    EXPECT_LT(sentWhenEnded, kMost) << "the window ended only once the flood was over";
 }
 
 TEST_F(WindowCommands, AHandOverStillQueuedWhenTheWindowGoesIsFreed) {

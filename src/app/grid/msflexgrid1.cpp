@@ -3,6 +3,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -441,6 +442,7 @@ void CMsflexgrid1::keepColumnWhole(int32_t column) {
 }
 
 bool CMsflexgrid1::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Paint) return timedPaint(event);
     if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     const QString text = toolTipAt(help->pos());
@@ -449,6 +451,15 @@ bool CMsflexgrid1::viewportEvent(QEvent* event) {
     else
         QToolTip::showText(help->globalPos(), text, viewport(), visualRect(indexAt(help->pos())));
     return true;
+}
+
+// The repaint pacer spaces repaints by what they cost on this machine now.
+bool CMsflexgrid1::timedPaint(QEvent* event) {
+    QElapsedTimer paint;
+    paint.start();
+    const bool handled = QTableView::viewportEvent(event);
+    repaints_->painted(paint.nsecsElapsed());
+    return handled;
 }
 
 QString CMsflexgrid1::toolTipAt(const QPoint& at) const {

@@ -122,7 +122,7 @@ class CMsflexgrid1 : public QTableView, public GridView {
     // Changed cells reach the screen through the repaint pacer, at most once a frame.
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles) override;
-    // A cell whose text is cut short shows the whole text as its tooltip.
+    // A cell whose text is cut short shows the whole text as its tooltip; paints are timed.
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -133,6 +133,8 @@ class CMsflexgrid1 : public QTableView, public GridView {
 
   private:
     void repaintCells(const CellRegion& cells);
+    // Paints the viewport and tells the repaint pacer how long it took.
+    bool timedPaint(QEvent* event);
     void holdPaintingWhileSuspended();
     void applyFont();
     void doHeldLayoutWork();

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/grid/repaint_pacer.h"
 
+#include <algorithm>
 #include <utility>
 
 RepaintPacer::RepaintPacer(int frameMilliseconds, Repaint repaint, QObject* parent)
     : QObject(parent), frameMilliseconds_(frameMilliseconds), repaint_(std::move(repaint)) {
     frameEnd_.setSingleShot(true);
     frameEnd_.setTimerType(Qt::PreciseTimer);
-    connect(&frameEnd_, &QTimer::timeout, this, &RepaintPacer::flush);
+    connect(&frameEnd_, &QTimer::timeout, this, &RepaintPacer::frameEnded);
 }
 
 void RepaintPacer::cellsChanged(const CellRegion& cells) {
@@ -19,11 +20,34 @@ void RepaintPacer::cellsChanged(const CellRegion& cells) {
     if (since >= pace)
         flush();
     else
-        frameEnd_.start(pace - since);
+        waitAFrameAtMost(pace - since);
+}
+
+// A pace longer than a frame is looked at once a frame: a frame in which nothing changed
+// ends the stream, and what it left goes out at once.
+void RepaintPacer::frameEnded() {
+    const int wait = currentPaceMilliseconds() - millisecondsSinceLastRepaint();
+    if (wait <= 0 || changesSinceLastRepaint_ == changesAtFrameStart_)
+        flush();
+    else
+        waitAFrameAtMost(wait);
+}
+
+void RepaintPacer::waitAFrameAtMost(int milliseconds) {
+    changesAtFrameStart_ = changesSinceLastRepaint_;
+    frameEnd_.start(std::min(milliseconds, frameMilliseconds_));
+}
+
+void RepaintPacer::painted(qint64 nanoseconds) {
+    lastPaintNanoseconds_ = nanoseconds;
 }
 
 int RepaintPacer::currentPaceMilliseconds() const {
-    return busy_ ? 2 * frameMilliseconds_ : frameMilliseconds_;
+    if (!busy_) return frameMilliseconds_;
+    const qint64 byPaint = kHeavyPaceTimesPaint * lastPaintNanoseconds_ / 1000000;
+    return static_cast<int>(
+        std::clamp<qint64>(byPaint, 2 * frameMilliseconds_,
+                           std::max(2 * frameMilliseconds_, kSlowestPaceMilliseconds)));
 }
 
 void RepaintPacer::flush() {
@@ -59,7 +83,7 @@ void RepaintPacer::collect(const CellRegion& cells) {
 }
 
 int RepaintPacer::millisecondsSinceLastRepaint() const {
-    const int longest = 2 * frameMilliseconds_;
+    const int longest = std::max(2 * frameMilliseconds_, kSlowestPaceMilliseconds);
     if (!sinceLastRepaint_.isValid()) return longest;
     const qint64 elapsed = sinceLastRepaint_.elapsed();
     return elapsed >= longest ? longest : static_cast<int>(elapsed);
