@@ -29,12 +29,13 @@ inline constexpr UsageLine kUsageLines[] = {
 
 // Every switch and file line beyond the usage block, in the same form.
 inline constexpr UsageLine kExtensionLines[] = {
-    {"Extensions: [-fit] [-reconnect] [-sound] [-web<port> [-webhost<address>] "
+    {"Extensions: [-fit] [-reconnect] [-sound] [-servertimes] [-web<port> [-webhost<address>] "
      "[-webtoken<token>]]",
      0},
     {"-fit = fit the grid to the window (also in the context menu)", 1},
     {"-reconnect = connect again by itself after a lost link or a refused registration", 1},
     {"-sound = ring the bell when an agent enters a duration alarm", 1},
+    {"-servertimes = an agent first seen has been in its mode as long as the server says", 1},
     {"-web<port> = serve the board read-only to web browsers on this port (the wallboard)", 1},
     {"-webhost<address> = the wallboard's IPv4 address, 127.0.0.1 unless given", 1},
     {"-webtoken<token> = 16 or more characters a viewer gives once as ?token=", 1},

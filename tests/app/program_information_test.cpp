@@ -91,9 +91,9 @@ TEST(ProgramInformation, HelpIsTheAboutBoxsUsageBlockThenTheExtensions) {
     // Every switch and line the program takes beyond the About box's is explained.
     const std::string extensions = text.substr(usage.size());
     for (const char* name :
-         {"\n    -fit = ", "\n    -reconnect = ", "\n    -sound = ", "\n    -web<port> = ",
-          "\n    -webhost<address> = ", "\n    -webtoken<token> = ", "--version",
-          "\n    alarm=<state>:", "\n    fitgrid=<0/1>;", "\n    statecounters=<0/1>;",
+         {"\n    -fit = ", "\n    -reconnect = ", "\n    -sound = ", "\n    -servertimes = ",
+          "\n    -web<port> = ", "\n    -webhost<address> = ", "\n    -webtoken<token> = ",
+          "--version", "\n    alarm=<state>:", "\n    fitgrid=<0/1>;", "\n    statecounters=<0/1>;",
           "\n    sortcolumn=<column>,"})
         EXPECT_NE(extensions.find(name), std::string::npos) << name;
 }
