@@ -17,7 +17,7 @@ INNER = "BREVIX_ATSPI_INNER"
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
 
-def _stop(process):
+def stop_process(process):
     if process is None or process.poll() is not None:
         return
     process.terminate()
@@ -39,7 +39,7 @@ def _start_display(log):
     with os.fdopen(read_end) as numbers:
         number = numbers.readline().strip()
     if not number.isdigit():
-        _stop(xvfb)
+        stop_process(xvfb)
         raise RuntimeError("Xvfb did not start")
     return xvfb, f":{number}"
 
@@ -66,8 +66,8 @@ def run_in_session():
         inner = subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv, env=env)
         return inner.returncode
     finally:
-        _stop(window_manager)
-        _stop(xvfb)
+        stop_process(window_manager)
+        stop_process(xvfb)
 
 
 def main_in_session(run_tests):

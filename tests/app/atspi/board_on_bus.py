@@ -10,6 +10,8 @@ import time
 
 import gi
 
+from atspi_session import stop_process
+
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
@@ -165,13 +167,7 @@ class BoardOnBus:
 
     def stop(self):
         for process in (self.board, self.sim):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            stop_process(process)
         for log in self._logs:
             log.close()
         shutil.rmtree(self.folder, ignore_errors=True)
