@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <mstcpip.h>
-
 #include <cstdio>
 
 #include "link/platform_socket.h"

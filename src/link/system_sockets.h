@@ -4,6 +4,9 @@
 // The system's socket headers, for the files of the socket layer alone.
 #ifdef _WIN32
 #include <winsock2.h>
+
+// These build on winsock2.h.
+#include <mstcpip.h>
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
