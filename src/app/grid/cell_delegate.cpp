@@ -17,27 +17,20 @@ bool showsAlarm(const QModelIndex& index) {
 }
 
 // An alarm is told across a room by its shape, not only by a colour: a thick frame in the
-// cell's own text colour round the time, and the marker in a solid badge of that colour.
-void paintAlarm(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
+// cell's own text colour round the time, along the cell's edges where the text never is.
+void frameAlarm(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
     const QVariant fore = index.data(Qt::ForegroundRole);
     const QColor ink = fore.canConvert<QBrush>() ? fore.value<QBrush>().color()
                                                  : option.palette.color(QPalette::Text);
-    const QVariant back = index.data(Qt::BackgroundRole);
-    const QColor paper = back.canConvert<QBrush>() ? back.value<QBrush>().color()
-                                                   : option.palette.color(QPalette::Base);
+    // The text keeps a margin of a few pixels on its right; above, below and on the left
+    // there is more room.
+    const int width = std::max(3, option.rect.height() / 6);
+    constexpr int kRightWidth = 2;
     const QRect cell = option.rect;
-    const int frame = std::max(2, cell.height() / 8);
-    painter.setPen(QPen(ink, frame));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(cell.adjusted(frame / 2, frame / 2, -(frame + 1) / 2, -(frame + 1) / 2));
-    const int side = cell.height() - 2 * frame;
-    const QRect badge(cell.left() + 2 * frame, cell.top() + frame, side, side);
-    painter.fillRect(badge, ink);
-    QFont bold = option.font;
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.setPen(paper);
-    painter.drawText(badge, Qt::AlignCenter, QString(QLatin1Char(kAlarmMarker)));
+    painter.fillRect(cell.left(), cell.top(), cell.width(), width, ink);
+    painter.fillRect(cell.left(), cell.bottom() + 1 - width, cell.width(), width, ink);
+    painter.fillRect(cell.left(), cell.top(), width, cell.height(), ink);
+    painter.fillRect(cell.right() + 1 - kRightWidth, cell.top(), kRightWidth, cell.height(), ink);
 }
 
 }  // namespace
@@ -63,6 +56,6 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     }
     // The keyboard's place: a frame round the current cell.
     if (option.state & QStyle::State_HasFocus) painter->drawRect(cell.adjusted(0, 0, -1, -1));
-    if (showsAlarm(index)) paintAlarm(*painter, option, index);
+    if (showsAlarm(index)) frameAlarm(*painter, option, index);
     painter->restore();
 }

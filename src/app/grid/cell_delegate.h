@@ -6,7 +6,7 @@
 // Paints a cell in its own colours whether it is selected or current or not: the state
 // colours are what supervisors read, so a selected row is shown by a light overlay and a
 // frame, and the current cell by a frame, instead of the desktop's selection colours. A time
-// in alarm is framed and its marker set in a badge.
+// in alarm is framed.
 class CellDelegate final : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;

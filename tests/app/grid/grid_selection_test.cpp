@@ -58,6 +58,29 @@ std::vector<std::vector<std::string>> readCsv(const std::string& text) {
     return lines;
 }
 
+// A time in alarm ("!" before it) is framed in the cell's text colour along its edges, so it
+// is seen without telling colours apart; other cells keep their own colour to the edge.
+TEST_F(GridSelectionTest, ATimeInAlarmIsFramedInItsTextColour) {
+    fillRows(3);
+    for (int32_t row : {1, 2}) {
+        grid->setCurrentRow(row);
+        grid->setCurrentColumn(kColumnDuration);
+        grid->setCellBackColour(0x2828C8);  // dark red
+        grid->setCellForeColour(0xFFFFFF);
+    }
+    grid->setCellText(1, kColumnDuration, "! 0:59:58");
+    grid->setCellText(2, kColumnDuration, "  0:59:58");
+    show();
+    grid->flushPendingRepaints();
+    const QImage image = grid->viewport()->grab().toImage();
+    auto edgeOf = [&](int32_t row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row - 1, kColumnDuration));
+        return image.pixelColor(QPoint(cell.center().x(), cell.top()));
+    };
+    EXPECT_EQ(edgeOf(1), QColor(255, 255, 255)) << "the frame of the time in alarm";
+    EXPECT_EQ(edgeOf(2), QColor(200, 40, 40)) << "a time not in alarm";
+}
+
 TEST_F(GridSelectionTest, CtrlCCopiesTheSelectedRowsAsShownHeaderFirst) {
     fillRows(6);
     grid->setCellText(2, 1,
