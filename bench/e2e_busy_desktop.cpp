@@ -32,8 +32,8 @@ bool pinTo(int core) {
 [[noreturn]] void spin(pid_t parent) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(0);  // the parent went before the line above took hold
-    for (volatile unsigned long turns = 0;; turns = turns + 1) {
-    }
+    volatile unsigned long turns = 0;  // the loop's work, which the compiler must keep
+    for (;;) turns = turns + 1U;
 }
 
 }  // namespace

@@ -79,11 +79,12 @@ start_private_display 90 1920x1080 "$work/xvfb.log"
 
 DISPLAY="$display" openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-(cd "$work" && DISPLAY="$display" BREVIX_PRESS_START=1 exec "${board[@]}") \
+# The X platform whatever QT_QPA_PLATFORM says (the test script runs with "offscreen").
+(cd "$work" && DISPLAY="$display" QT_QPA_PLATFORM=xcb BREVIX_PRESS_START=1 exec "${board[@]}") \
   >"$work/brevix.log" 2>&1 &
 board_pid=$!
 window=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   # awk reads to the end: a reader that quits early would end xwininfo with SIGPIPE, and
   # under pipefail that would end this script.
   window=$(DISPLAY="$display" xwininfo -root -tree | awk '/Brevix v1\.0\.0\.1/ && !id {id = $1} END {print id}')
