@@ -32,7 +32,7 @@ bool pinTo(int core) {
 [[noreturn]] void spin(pid_t parent) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(0);  // the parent went before the line above took hold
-    volatile unsigned long turns = 0;  // the loop's work, which the compiler must keep
+    volatile unsigned long turns = 0;   // the loop's work, which the compiler must keep
     for (;;) turns = turns + 1U;
 }
 
