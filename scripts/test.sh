@@ -85,6 +85,12 @@ check_formatting() {
   find src tests tools bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format --dry-run --Werror && echo "formatted as .clang-format says"
 }
+formatting_tally() {
+  local places
+  places=$(grep -c 'code should be clang-formatted' "$1" || true)
+  tally="formatted as .clang-format says"
+  ((places == 0)) || tally="$places place(s) not formatted as .clang-format says"
+}
 
 run_fuzzers() {
   CXX=clang++ cmake -S . -B build/test-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -122,7 +128,7 @@ run_demo() {
   BREVIX_DEMO_BUILD=build/test-plain BREVIX_DEMO_SECONDS=12 bash scripts/demo.sh
 }
 
-run_step formatting last_line check_formatting
+run_step formatting formatting_tally check_formatting
 run_step "SPDX lines" no_tally bash scripts/spdx.sh --check
 run_step "fuzzers, ${fuzz_seconds}s each" fuzzer_tally run_fuzzers
 run_step "Windows core under Wine" ctest_tally bash scripts/test-windows-core.sh
