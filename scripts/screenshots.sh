@@ -13,6 +13,7 @@ output="$repo/docs/screenshots"
 
 [[ -f "$build/CMakeCache.txt" ]] || cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" -j2 --target brevix-screenshots >/dev/null
+build=$(cd "$build" && pwd) # the renderer runs in a scratch folder
 
 xvfb_pid=""
 workdir="$(mktemp -d)"
