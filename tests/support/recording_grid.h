@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/grid/grid_view.h"
+#include "settings/grid_view.h"
 
 // An in-memory grid that keeps cells like the real one and logs every call, so tests can
 // check both the outcome and the exact sequence of grid operations.

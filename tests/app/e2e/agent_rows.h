@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/grid/grid_view.h"
+#include "settings/grid_view.h"
 
 // One agent's grid row as the user reads it, the Duration column aside.
 struct AgentRow {

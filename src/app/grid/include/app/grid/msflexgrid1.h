@@ -12,7 +12,7 @@
 #include "app/grid/cell_region.h"
 #include "app/grid/cell_store.h"
 #include "app/grid/column_widths.h"
-#include "app/grid/grid_view.h"
+#include "settings/grid_view.h"
 #include "app/grid/server_text.h"
 #include "app/grid/sorted_rows.h"
 

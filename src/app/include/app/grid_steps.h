@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/grid/grid_view.h"
+#include "settings/grid_view.h"
 
 // The About box's size and font buttons.
 enum class GridStep { HeightPlus, HeightMinus, WidthPlus, WidthMinus, FontSizePlus, FontSizeMinus };

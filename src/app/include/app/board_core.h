@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "app/grid/grid_view.h"
+#include "settings/grid_view.h"
 #include "board/agent_message.h"
 #include "board/agent_table.h"
 #include "board/duration_alarms.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/grid/grid_view.h"
+#include "settings/grid_view.h"
 #include "settings/board_settings.h"
 #include "settings/clock.h"
 #include "settings/debug_log.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/grid/grid_view.h"
+#include "settings/grid_view.h"
 #include "board/agent_table.h"
 #include "board/row_renderer.h"
 #include "settings/board_settings.h"

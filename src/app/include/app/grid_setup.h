@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/grid/grid_view.h"
+#include "settings/grid_view.h"
 
 // Gives the agent grid its seven columns with their captions and widths and leaves the
 // header row as its only row.

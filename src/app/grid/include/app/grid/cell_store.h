@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/grid/grid_view.h"
+#include "settings/grid_view.h"
 #include "settings/fixed_text.h"
 
 // The grid's cells in one block allocated when the grid is made: every cell has room for its

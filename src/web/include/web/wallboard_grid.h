@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/grid/grid_view.h"
+#include "settings/grid_view.h"
 
 // The board's grid as the wallboard sees it. It stands between the board and the window's
 // grid and passes every call on unchanged; once mirroring is started it also keeps what the

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/grid/grid_view.h"
+#include "settings/grid_view.h"
 #include "board/agent_record.h"
 #include "board/duration_alarms.h"
 #include "board/duration_text.h"
