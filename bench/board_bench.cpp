@@ -31,6 +31,7 @@
 #include "settings/clock.h"
 #include "settings/colour_tables.h"
 #include "settings/debug_log.h"
+#include "settings/extension_settings.h"
 #include "settings/message_sink.h"
 #include "shown_agent_grid.h"
 
@@ -79,10 +80,11 @@ struct Board {
     AgentMessageScan scan;
     OptionTables tables;
     BoardSettings settings;
+    ExtensionSettings extensions;
     SystemClock clock;
     QuietSink sink;
     DebugLog log{clock};
-    AgentTable table{scan, tables.auxTitles, settings, clock, sink, log};
+    AgentTable table{scan, tables.auxTitles, settings, extensions, clock, sink, log};
     CMsflexgrid1& grid;
     RowRenderer renderer{grid, settings, tables, clock};
     NoQueueFilter queueFilter;

@@ -34,7 +34,7 @@ bool BoardWindow::showAndStart() {
     dialog_.show();
     for (int round = 0; round < kExposeWaitRounds; ++round) {
         if (dialog_.windowHandle() != nullptr && dialog_.windowHandle()->isExposed()) {
-            dialog_.core().link.OnStart();
+            dialog_.core().start();
             return true;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -54,7 +54,7 @@ int BoardWindow::rowsNotShowing(const std::vector<AgentMessage>& lastOfEach) {
 bool BoardWindow::rowShows(int32_t row, const AgentMessage& message) {
     const AgentFields fields = fieldsOf(message);
     FixedText<15> modeTitle;
-    dialog_.core().table.setModeTitle(modeTitle, fields.mode);
+    dialog_.core().parts().table.setModeTitle(modeTitle, fields.mode);
     GridView& grid = dialog_.grid();
     return cellIs(grid, row, kName, fields.name) && cellIs(grid, row, kMode, modeTitle.c_str()) &&
            cellIs(grid, row, kExtension, fields.extension) &&
@@ -63,7 +63,7 @@ bool BoardWindow::rowShows(int32_t row, const AgentMessage& message) {
 }
 
 int32_t BoardWindow::rowOf(const char* agentId) {
-    const int32_t rows = dialog_.core().rows.rowcount();
+    const int32_t rows = dialog_.core().parts().rows.rowcount();
     for (int32_t row = 1; row < rows; ++row) {
         if (cellIs(dialog_.grid(), row, kId, agentId)) return row;
     }

@@ -53,7 +53,7 @@ double secondsToRestore(const SystemClock& clock) {
     const char* arguments[] = {"brevix"};
     CBrevixDlg window(1, arguments, clock);
     const int64_t start = monotonicNanos();
-    window.core().layout.restoreTableConfig();
+    window.core().layout().restoreTableConfig();
     return static_cast<double>(monotonicNanos() - start) / 1e9;
 }
 

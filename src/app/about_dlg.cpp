@@ -73,7 +73,7 @@ void stepMainGrid(GridStep step) {
 
 LayoutFile* mainLayoutFile() {
     CBrevixDlg* window = programReferences().mainWindow;
-    return window != nullptr ? &window->core().layout : nullptr;
+    return window != nullptr ? &window->core().layout() : nullptr;
 }
 
 }  // namespace
@@ -92,8 +92,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 
 // A grid fitted to the window takes its size from the window: the size buttons do nothing.
 void CAboutDlg::explainSizeButtonsWhenFitted() {
-    const CBrevixDlg* window = programReferences().mainWindow;
-    if (window == nullptr || !window->isGridFitted()) return;
+    CBrevixDlg* window = programReferences().mainWindow;
+    if (window == nullptr || !window->viewOptions().isGridFitted()) return;
     for (int id : {kIdHeightPlus, kIdHeightMinus, kIdWidthPlus, kIdWidthMinus}) {
         findControl<QPushButton>(*this, id)->setToolTip(QStringLiteral(
             "The grid fits the window (Fit grid to window): its size follows the window's."));

@@ -38,8 +38,3 @@ void AlarmSignals::acknowledgeSelectedRows() {
         alarms_.acknowledge(id);
     }
 }
-
-void attachDurationAlarms(QDialog& window, CMsflexgrid1& grid, DurationAlarms& alarms) {
-    if (!alarms.configured()) return;
-    alarms.setView(new AlarmSignals(window, grid, alarms));
-}

@@ -1,58 +1,154 @@
 // SPDX-License-Identifier: MIT
 #include "app/board_core.h"
 
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QString>
 #include <cstdio>
 
+#include "app/accessibility/accessible_siblings.h"
+#include "app/accessibility/status_accessibility.h"
+#include "app/alarm_signals.h"
 #include "app/command_line.h"
+#include "app/dialog_units.h"
+#include "app/grid/find_bar.h"
+#include "app/grid/msflexgrid1.h"
+#include "app/grid/state_counters_strip.h"
+#include "app/grid_fit.h"
 #include "app/grid_setup.h"
+#include "app/link_state_indicator.h"
+#include "app/reconnect_timer.h"
+#include "board/agent_columns.h"
+#include "board/duration_text.h"
 #include "settings/options_file.h"
 
 BoardCore::BoardCore(const WindowParts& window, const Clock& clock)
-    : log(clock),
-      table(scan, tables.auxTitles, settings, clock, window.messages, log),
-      renderer(window.grid, settings, tables, clock),
-      rows(window.grid, table, renderer, settings, window.queueFilter),
-      counters(window.grid, table, rows, renderer, settings),
-      link(settings, window.linkWindow, window.messages, table, rows, log),
-      layout(window.grid, window.layoutWindow, window.messages, settings, log, clock),
-      linkState(clock),
-      alarms(tables.alarms, settings, table, clock),
+    : dialog_(window.dialog),
       grid_(window.grid),
+      statusLine_(window.statusLine),
+      messages_(window.messages),
       linkWindow_(window.linkWindow),
-      messages_(window.messages) {
-    link.addObserver(linkState);
-    counters.countAlarmsOf(alarms);
-}
-
-void BoardCore::enableReconnection(OneShotTimer& timer) {
-    reconnector.emplace(link, timer, linkState, randomJitterFraction);
-    link.addObserver(*reconnector);
+      clock_(clock),
+      shownGrid_(window.grid),
+      parts_({shownGrid_, window.messages, window.linkWindow, window.queueFilter}, clock),
+      countersStrip_(new StateCountersStrip(window.grid, parts_.counters)),
+      viewOptions_(window.gridFit, *countersStrip_, window.grid),
+      layoutExtensionLines_(viewOptions_),
+      layout_(shownGrid_, window.layoutWindow, window.messages, parts_.settings, parts_.log, clock,
+              &layoutExtensionLines_) {
+    parts_.link.addObserver(parts_.linkState);
+    parts_.counters.countAlarmsOf(parts_.alarms);
+    QObject::connect(window.gridFit.action(), &QAction::toggled, countersStrip_,
+                     &StateCountersStrip::followGridFit);
+    // The table's accessible lists only its cells: screen readers find these after it.
+    listBesideForAccessibility(window.grid, {&window.grid.findBar(), countersStrip_});
 }
 
 void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& mainWindow) {
+    BoardSettings& settings = parts_.settings;
     settings.mainWindow = &mainWindow;
     settings.host.assign(kDefaultServerAddress);
     settings.port = kDefaultServerPort;
-    settings.webHost.assign(kDefaultWebHost);
-    scan.compose();
-    bool restoreRequested = readCommandLine(argc, argv, settings, messages_);
+    parts_.extensions.webHost.assign(kDefaultWebHost);
+    parts_.scan.compose();
+    const bool restoreRequested =
+        readCommandLine(argc, argv, settings, parts_.extensions, messages_);
     writeConnectionBoxes();
-    setUpAgentGrid(grid_);
-    rows.resetToHeaderRow();
-    readOptions(tables, settings, log);
+    setUpAgentGrid(shownGrid_);
+    parts_.rows.resetToHeaderRow();
+    readOptions(parts_.tables, settings, parts_.log);
     // Without alarm= lines the rows are drawn exactly as before, at no cost.
-    if (alarms.configured()) {
-        renderer.checkAlarms(&alarms);
-        rows.reportAlarms(&alarms);
+    if (parts_.alarms.configured()) {
+        parts_.renderer.checkAlarms(&parts_.alarms);
+        parts_.rows.reportAlarms(&parts_.alarms);
     }
-    if (restoreRequested) layout.restoreTableConfig();
+    if (restoreRequested) layout_.restoreTableConfig();
+
+    attachLinkState();
+    if (parts_.extensions.reconnect) attachReconnection();
+    if (parts_.alarms.configured()) attachDurationAlarms();
+    setUpGridExtras();
+    if (parts_.extensions.fitGrid) viewOptions_.setGridFitted(true);
+    showWallboardStart(startWallboard(dialog_, {parts_.extensions, shownGrid_, parts_.table,
+                                                parts_.counters, parts_.linkState, clock_}));
+}
+
+void BoardCore::start() {
+    parts_.link.OnStart();
+}
+
+void BoardCore::exit() {
+    parts_.link.closeForExit();
+}
+
+void BoardCore::refresh() {
+    parts_.rows.refreshAgentRows();
+}
+
+void BoardCore::checkBoxClicked(LayoutCheckBox box, bool checked) {
+    BoardSettings& settings = parts_.settings;
+    switch (box) {
+        case LayoutCheckBox::HideLoggedOut:
+            settings.hideLoggedOut = checked ? 1 : 0;
+            parts_.rows.refreshAgentRows();
+            grid_.showTopOfOrder();
+            break;
+        case LayoutCheckBox::ShowHeldTime:
+            settings.showHeldTime = checked ? 1 : 0;
+            break;
+        case LayoutCheckBox::DisableRedrawSaveMode:
+            settings.redrawSaveMode = checked ? 0 : 1;
+            break;
+    }
+}
+
+void BoardCore::handOver(char* block, int32_t kind) {
+    parts_.link.OnAgentMsg(block, kind);
 }
 
 void BoardCore::writeConnectionBoxes() {
     char number[16];
+    const BoardSettings& settings = parts_.settings;
     linkWindow_.writeBox(ConnectBox::Host, settings.host.c_str());
     std::snprintf(number, sizeof number, "%d", static_cast<int>(settings.port));
     linkWindow_.writeBox(ConnectBox::Port, number);
     std::snprintf(number, sizeof number, "%d", static_cast<int>(settings.refreshSeconds));
     linkWindow_.writeBox(ConnectBox::Refresh, number);
+}
+
+// The indicator over the dimmed grid, and the status line announced as a status.
+void BoardCore::attachLinkState() {
+    exposeAsStatus(statusLine_);
+    indicator_ =
+        new LinkStateIndicator(dialog_, DialogUnits(dialog_.font()), parts_.linkState, grid_);
+    parts_.linkState.setView(indicator_);
+}
+
+// -reconnect: the link starts again by itself after a loss, on a timer of the window's.
+void BoardCore::attachReconnection() {
+    // The timer belongs to the window, which outlives the core.
+    auto* timer = new ReconnectTimer(dialog_, [this] { reconnection_->timerFired(); });
+    reconnection_.emplace(parts_.link, *timer, parts_.linkState);
+}
+
+// Only with alarm= lines in the options file: without them the window stays as it was.
+void BoardCore::attachDurationAlarms() {
+    parts_.alarms.setView(new AlarmSignals(dialog_, grid_, parts_.alarms));
+}
+
+void BoardCore::setUpGridExtras() {
+    // Supervisors act on the duration: its text is never cut short.
+    grid_.keepColumnWhole(kColumnDuration);
+    grid_.setSortKey(kColumnDuration, readDuration);
+    grid_.setFindColumns({kColumnId, kColumnName, kColumnExtension});
+}
+
+// Where the supervisor looks, without a box: a refusal on the status line until the link
+// writes there, and either outcome in the link state's tooltip and the debug log.
+void BoardCore::showWallboardStart(const WallboardStart& start) {
+    if (start.line.empty()) return;
+    if (parts_.settings.debug) parts_.log.writeDebugLog(start.line.c_str());
+    indicator_->setWallboardLine(QString::fromStdString(start.line));
+    if (start.refused) statusLine_.setText(QString::fromStdString(start.line));
 }

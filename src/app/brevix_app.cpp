@@ -54,7 +54,7 @@ int CBrevixApp::InitInstance() {
     CBrevixDlg window(argc_, argv_, clock);
     // The demo presses Start for the user as soon as the window runs.
     if (qEnvironmentVariableIsSet("BREVIX_PRESS_START")) {
-        QTimer::singleShot(0, &window, [&window] { window.core().link.OnStart(); });
+        QTimer::singleShot(0, &window, [&window] { window.core().start(); });
     }
     window.exec();
     return 0;

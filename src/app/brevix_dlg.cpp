@@ -1,29 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "app/brevix_dlg.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QKeySequence>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QString>
-#include <atomic>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "app/about_dlg.h"
-#include "app/accessibility/accessible_siblings.h"
 #include "app/agent_msg_event.h"
-#include "app/alarm_signals.h"
 #include "app/control_ids.h"
 #include "app/dialog_template.h"
 #include "app/dialog_units.h"
@@ -31,22 +21,16 @@
 #include "app/grid/msflexgrid1.h"
 #include "app/grid/screen_area.h"
 #include "app/grid/sort_menu.h"
-#include "app/grid/state_counters_strip.h"
 #include "app/grid_fit.h"
 #include "app/hand_over_batches.h"
-#include "app/link_state_indicator.h"
-#include "app/link_state_shell.h"
 #include "app/program_icon.h"
 #include "app/program_references.h"
 #include "app/system_menu.h"
-#include "app/wallboard_start.h"
 #include "board/agent_columns.h"
-#include "board/duration_text.h"
 
 namespace {
 
 constexpr const char* kTitle = "Brevix v1.0.0.1 (www.brevix.example)";
-constexpr const char* kMessageBoxTitle = "Brevix";
 constexpr const char* kAboutEntry = "&About Brevix...";
 constexpr const char* kExitQuestion = "Are you sure to exit now?";
 constexpr int kWidthUnits = 389;
@@ -83,16 +67,19 @@ QString fromProgramText(const char* text) {
 CBrevixDlg::CBrevixDlg(int argc, const char* const* argv, const Clock& clock)
     : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      grid_(new CMsflexgrid1()),  // adopted at its place in the template
-      wallboardGrid_(*grid_),
-      core_({wallboardGrid_, *this, *this, *this, *this}, clock),
+      grid_(new CMsflexgrid1()),
+      controls_(buildControls()),
       refreshTimer_(this),
       outerSize_(*this),
+      messages_(*this, *controls_.statusLine, *grid_),
+      connection_({*controls_.start, *controls_.host, *controls_.port, *controls_.refresh},
+                  refreshTimer_, *grid_),
+      core_({*this, *grid_, *controls_.statusLine, *controls_.gridFit, messages_, connection_,
+             *this, *this},
+            clock),
       handOvers_(new HandOverBatches(*this)) {
-    buildControls();
-    bindControls();
     connectCommands();
-    OnInitDialog(argc, argv, clock);
+    OnInitDialog(argc, argv);
 }
 
 CBrevixDlg::~CBrevixDlg() {
@@ -103,7 +90,8 @@ GridView& CBrevixDlg::grid() {
     return *grid_;
 }
 
-void CBrevixDlg::buildControls() {
+// Runs while the window's members are made: it needs only the dialog and the grid.
+CBrevixDlg::Controls CBrevixDlg::buildControls() {
     setWindowTitle(fromProgramText(kTitle));
     setFont(dialogFont());
     DialogUnits units(font());
@@ -111,30 +99,23 @@ void CBrevixDlg::buildControls() {
     // At a large scaling the template can be bigger than the screen: it never starts so.
     resize(fitToScreens(templateSize.width(), templateSize.height()));
     buildDialogControls(*this, units, kControls, grid_);
-    gridFit_ = new GridFit(*this, *grid_, templateSize, units.toPixelsX(kGridRightMarginUnits),
-                           units.toPixelsY(kGridBottomMarginUnits));
-    counters_ = new StateCountersStrip(*grid_, core_.counters);
-    connect(gridFit_->action(), &QAction::toggled, counters_, &StateCountersStrip::followGridFit);
-    // The table's accessible lists only its cells: screen readers find these after it.
-    listBesideForAccessibility(*grid_, {&grid_->findBar(), counters_});
-}
-
-void CBrevixDlg::bindControls() {
-    startButton_ = findControl<QPushButton>(*this, kIdStart);
-    exitButton_ = findControl<QPushButton>(*this, kIdExit);
-    hostBox_ = findControl<QLineEdit>(*this, kIdHostBox);
-    portBox_ = findControl<QLineEdit>(*this, kIdPortBox);
-    refreshBox_ = findControl<QLineEdit>(*this, kIdRefreshBox);
-    statusLine_ = findControl<QLineEdit>(*this, kIdStatusLine);
-    hideLoggedOut_ = findControl<QCheckBox>(*this, kIdHideLoggedOut);
-    queueFilterBox_ = findControl<QLineEdit>(*this, kIdQueueFilterBox);
-    showHeldTime_ = findControl<QCheckBox>(*this, kIdShowHeldTime);
-    disableRedrawSaveMode_ = findControl<QCheckBox>(*this, kIdDisableRedrawSaveMode);
+    return {findControl<QPushButton>(*this, kIdStart),
+            findControl<QPushButton>(*this, kIdExit),
+            findControl<QLineEdit>(*this, kIdHostBox),
+            findControl<QLineEdit>(*this, kIdPortBox),
+            findControl<QLineEdit>(*this, kIdRefreshBox),
+            findControl<QLineEdit>(*this, kIdStatusLine),
+            findControl<QLineEdit>(*this, kIdQueueFilterBox),
+            findControl<QCheckBox>(*this, kIdHideLoggedOut),
+            findControl<QCheckBox>(*this, kIdShowHeldTime),
+            findControl<QCheckBox>(*this, kIdDisableRedrawSaveMode),
+            new GridFit(*this, *grid_, templateSize, units.toPixelsX(kGridRightMarginUnits),
+                        units.toPixelsY(kGridBottomMarginUnits))};
 }
 
 void CBrevixDlg::connectCommands() {
-    connect(startButton_, &QPushButton::clicked, this, [this] { core_.link.OnStart(); });
-    connect(exitButton_, &QPushButton::clicked, this, &CBrevixDlg::reject);
+    connect(controls_.start, &QPushButton::clicked, this, [this] { core_.start(); });
+    connect(controls_.exit, &QPushButton::clicked, this, &CBrevixDlg::reject);
     // Every change of a box's state is a click to the program: the mouse, the space bar, an
     // accessibility client's Toggle (which changes the state without a click) and the
     // program's own setChecked all come through toggled, once per change.
@@ -144,9 +125,9 @@ void CBrevixDlg::connectCommands() {
     }
     refreshTimer_.setObjectName(QStringLiteral("refreshTimer"));
     // The queue box is read at each refresh: the one after an edit shows the new top.
-    connect(queueFilterBox_, &QLineEdit::textChanged, this, [this] { filterEdited_ = true; });
+    connect(controls_.queueFilter, &QLineEdit::textChanged, this, [this] { filterEdited_ = true; });
     connect(&refreshTimer_, &QTimer::timeout, this, [this] {
-        core_.rows.refreshAgentRows();
+        core_.refresh();
         if (std::exchange(filterEdited_, false)) grid_->showTopOfOrder();
     });
 }
@@ -163,8 +144,8 @@ void CBrevixDlg::addContextMenu() {
     connect(exportCsv, &QAction::triggered, this, &CBrevixDlg::OnExportCsv);
     addAction(exportCsv);
     addAction((new SortMenu(*grid_, this))->menuAction());
-    addAction(gridFit_->action());
-    addAction(counters_->action());
+    addAction(controls_.gridFit->action());
+    addAction(core_.viewOptions().countersAction());
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     auto* about = new QAction(fromProgramText(kAboutEntry), this);
@@ -175,51 +156,16 @@ void CBrevixDlg::addContextMenu() {
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void CBrevixDlg::OnInitDialog(int argc, const char* const* argv, const Clock& clock) {
+void CBrevixDlg::OnInitDialog(int argc, const char* const* argv) {
     appendAboutToSystemMenu(*this, kAboutEntry);
     addContextMenu();
     setWindowIcon(programIcon());
     programReferences() = {this, grid_};
     core_.initialise(argc, argv, *this);
-    attachLinkState(*this, core_, *grid_, *statusLine_);
-    attachDurationAlarms(*this, *grid_, core_.alarms);
-    // Supervisors act on the duration: its text is never cut short.
-    grid_->keepColumnWhole(kColumnDuration);
-    grid_->setSortKey(kColumnDuration, readDuration);
-    grid_->setFindColumns({kColumnId, kColumnName, kColumnExtension});
-    if (core_.settings.fitGrid) gridFit_->setFitted(true);
-    showWallboardStart(startWallboard(*this, core_, wallboardGrid_, clock));
-}
-
-// Where the supervisor looks, without a box: a refusal on the status line until the link
-// writes there, and either outcome in the link state's tooltip and the debug log.
-void CBrevixDlg::showWallboardStart(const WallboardStart& start) {
-    if (start.line.empty()) return;
-    if (core_.settings.debug) core_.log.writeDebugLog(start.line.c_str());
-    // Not a Q_OBJECT of its own: found by its name, known by its type.
-    auto* indicator = dynamic_cast<LinkStateIndicator*>(
-        findChild<QLabel*>(QStringLiteral("linkState"), Qt::FindDirectChildrenOnly));
-    if (indicator != nullptr) {
-        indicator->setWallboardLine(QString::fromStdString(start.line));
-    }
-    if (start.refused) statusLine_->setText(QString::fromStdString(start.line));
 }
 
 void CBrevixDlg::OnCheckBox(LayoutCheckBox box) {
-    int32_t checked = checkBox(box)->isChecked() ? 1 : 0;
-    switch (box) {
-        case LayoutCheckBox::HideLoggedOut:
-            core_.settings.hideLoggedOut = checked;
-            core_.rows.refreshAgentRows();
-            grid_->showTopOfOrder();
-            break;
-        case LayoutCheckBox::ShowHeldTime:
-            core_.settings.showHeldTime = checked;
-            break;
-        case LayoutCheckBox::DisableRedrawSaveMode:
-            core_.settings.redrawSaveMode = 1 - checked;
-            break;
-    }
+    core_.checkBoxClicked(box, checkBox(box)->isChecked());
 }
 
 void CBrevixDlg::OnExportCsv() {
@@ -229,7 +175,7 @@ void CBrevixDlg::OnExportCsv() {
     if (path.isEmpty()) return;
     if (!exportShownRows(path)) {
         const QByteArray text = ("ERROR: cannot write " + path).toLocal8Bit();
-        showMessage(text.constData());
+        messages_.showMessage(text.constData());
     }
 }
 
@@ -246,8 +192,8 @@ void CBrevixDlg::OnAbout() {
 }
 
 void CBrevixDlg::reject() {
-    if (!askYesNo(kExitQuestion)) return;
-    core_.link.closeForExit();
+    if (!messages_.askYesNo(kExitQuestion)) return;
+    core_.exit();
     QDialog::reject();
 }
 
@@ -258,7 +204,7 @@ bool CBrevixDlg::event(QEvent* event) {
     if (auto* message = dynamic_cast<AgentMsgEvent*>(event)) {
         handOvers_->handled(*message);
         int32_t kind = message->kind();
-        core_.link.OnAgentMsg(message->release(), kind);
+        core_.handOver(message->release(), kind);
     }
     return true;
 }
@@ -270,7 +216,7 @@ void CBrevixDlg::showEvent(QShowEvent* event) {
 
 void CBrevixDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    gridFit_->windowResized();
+    controls_.gridFit->windowResized();
 }
 
 bool CBrevixDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
@@ -289,76 +235,6 @@ bool CBrevixDlg::postAgentMsg(char* block, int32_t kind, HandOverPlace& place) {
     if (event == nullptr) return false;
     handOvers_->post(event);
     return true;
-}
-
-void CBrevixDlg::setStatusLine(const char* text) {
-    statusLine_->setText(grid_->serverText().toDisplay(text));
-}
-
-void CBrevixDlg::showMessage(const char* text) {
-    QMessageBox box(QMessageBox::Warning, fromProgramText(kMessageBoxTitle),
-                    grid_->serverText().toDisplay(text), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-bool CBrevixDlg::askYesNo(const char* question) {
-    QMessageBox box(QMessageBox::Question, fromProgramText(kMessageBoxTitle),
-                    fromProgramText(question), QMessageBox::Yes | QMessageBox::No, this);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() != QMessageBox::No;
-}
-
-void CBrevixDlg::readBox(ConnectBox box, char* out, std::size_t capacity) const {
-    grid_->serverText().toBytes(connectBox(box)->text(), out, capacity);
-}
-
-void CBrevixDlg::writeBox(ConnectBox box, const char* text) {
-    connectBox(box)->setText(grid_->serverText().toDisplay(text));
-}
-
-void CBrevixDlg::setConnectControlsEnabled(bool enabled) {
-    QWidget* const controls[] = {startButton_, hostBox_, portBox_, refreshBox_};
-    for (QWidget* control : controls) control->setEnabled(enabled);
-}
-
-void CBrevixDlg::startRefreshTimer(int32_t milliseconds) {
-    refreshTimer_.start(milliseconds);
-}
-
-void CBrevixDlg::stopRefreshTimer() {
-    refreshTimer_.stop();
-}
-
-// The work runs on a thread of its own while this thread goes on with everything but the
-// user's input, as a modal box would. The worker only sets a flag and wakes the event loop,
-// so nothing of Qt's passes between the threads. Every hand-over already queued is handled
-// at least once through the loop, before the caller goes on.
-void CBrevixDlg::runWhileWaiting(const std::function<void()>& work) {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    std::atomic<bool> done{false};
-    std::thread worker;
-    if (dispatcher != nullptr) {
-        try {
-            worker = std::thread([&work, &done, dispatcher] {
-                work();
-                done = true;
-                dispatcher->wakeUp();
-            });
-        } catch (const std::system_error&) {  // no thread to spare
-        }
-    }
-    if (!worker.joinable()) {  // no loop to keep running or no thread: wait the old way
-        work();
-        return;
-    }
-    // The window takes input as usual meanwhile: a second Start does nothing, and Exit gives
-    // the attempt up at once.
-    do {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    } while (!done);
-    worker.join();
 }
 
 GridView::PixelSize CBrevixDlg::getMainWindowSize() const {
@@ -386,33 +262,7 @@ void CBrevixDlg::setCheckedAndClick(LayoutCheckBox box, bool checked) {
 
 void CBrevixDlg::readQueueFilter(char* out, std::size_t capacity) const {
     // Agent placements read the box: the conversion allocates nothing.
-    grid_->serverText().toBytes(queueFilterBox_->text(), out, capacity);
-}
-
-bool CBrevixDlg::isGridFitted() const {
-    return gridFit_->isFitted();
-}
-
-void CBrevixDlg::setGridFitted(bool fitted) {
-    gridFit_->setFitted(fitted);
-}
-
-bool CBrevixDlg::areStateCountersShown() const {
-    return counters_->isShown();
-}
-
-void CBrevixDlg::setStateCountersShown(bool shown) {
-    counters_->setShown(shown);
-}
-
-int32_t CBrevixDlg::shownSortColumn(bool& descending) const {
-    descending = grid_->shownSortOrder() == Qt::DescendingOrder;
-    return grid_->shownSortColumn();
-}
-
-void CBrevixDlg::setShownSort(int32_t column, bool descending) {
-    if (column < 0 || column >= grid_->getColumnCount()) return;
-    grid_->sortShownRows(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    grid_->serverText().toBytes(controls_.queueFilter->text(), out, capacity);
 }
 
 void CBrevixDlg::holdLayoutWork(bool held) {
@@ -420,29 +270,17 @@ void CBrevixDlg::holdLayoutWork(bool held) {
 }
 
 void CBrevixDlg::setQueueFilter(const char* text) {
-    queueFilterBox_->setText(grid_->serverText().toDisplay(text));
-}
-
-QLineEdit* CBrevixDlg::connectBox(ConnectBox box) const {
-    switch (box) {
-        case ConnectBox::Host:
-            return hostBox_;
-        case ConnectBox::Port:
-            return portBox_;
-        case ConnectBox::Refresh:
-            return refreshBox_;
-    }
-    return nullptr;
+    controls_.queueFilter->setText(grid_->serverText().toDisplay(text));
 }
 
 QCheckBox* CBrevixDlg::checkBox(LayoutCheckBox box) const {
     switch (box) {
         case LayoutCheckBox::HideLoggedOut:
-            return hideLoggedOut_;
+            return controls_.hideLoggedOut;
         case LayoutCheckBox::ShowHeldTime:
-            return showHeldTime_;
+            return controls_.showHeldTime;
         case LayoutCheckBox::DisableRedrawSaveMode:
-            return disableRedrawSaveMode_;
+            return controls_.disableRedrawSaveMode;
     }
     return nullptr;
 }

@@ -46,7 +46,7 @@ void assignWhole(Text& text, int32_t& tooLong, const char* value) {
 }  // namespace
 
 bool readCommandLine(int argc, const char* const* argv, BoardSettings& settings,
-                     MessageSink& messages) {
+                     ExtensionSettings& extensions, MessageSink& messages) {
     bool restoreRequested = false;
     for (int index = 1; index < argc; ++index) {
         const char* argument = argv[index];
@@ -56,12 +56,12 @@ bool readCommandLine(int argc, const char* const* argv, BoardSettings& settings,
         } else if (const char* port = valueAfter(argument, "-port")) {
             settings.port = readDecimal(port);
         } else if (const char* webHost = valueAfter(argument, "-webhost")) {
-            assignWhole(settings.webHost, settings.webHostTooLong, webHost);
+            assignWhole(extensions.webHost, extensions.webHostTooLong, webHost);
         } else if (const char* webToken = valueAfter(argument, "-webtoken")) {
-            assignWhole(settings.webToken, settings.webTokenTooLong, webToken);
+            assignWhole(extensions.webToken, extensions.webTokenTooLong, webToken);
         } else if (const char* webPort = valueAfter(argument, "-web")) {
             // Any argument starting -web that is not -webhost or -webtoken is the port.
-            settings.webPort = readWebPort(webPort);
+            extensions.webPort = readWebPort(webPort);
         } else if (const char* timer = valueAfter(argument, "-timer")) {
             applyTimer(timer, settings, messages);
         } else if (std::strcmp(argument, "-debug") == 0) {
@@ -71,13 +71,13 @@ bool readCommandLine(int argc, const char* const* argv, BoardSettings& settings,
         } else if (std::strcmp(argument, "-restore") == 0) {
             restoreRequested = true;
         } else if (std::strcmp(argument, "-fit") == 0) {
-            settings.fitGrid = 1;
+            extensions.fitGrid = 1;
         } else if (std::strcmp(argument, "-reconnect") == 0) {
-            settings.reconnect = 1;
+            extensions.reconnect = 1;
         } else if (std::strcmp(argument, "-sound") == 0) {
-            settings.sound = 1;
+            extensions.sound = 1;
         } else if (std::strcmp(argument, "-servertimes") == 0) {
-            settings.serverTimes = 1;
+            extensions.serverTimes = 1;
         }
     }
     return restoreRequested;

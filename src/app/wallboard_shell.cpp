@@ -3,20 +3,20 @@
 
 #include <cstdio>
 
-#include "app/wallboard_start.h"
 #include "app/web/wallboard_server.h"
 #include "web/web_access.h"
 
-WallboardShell* WallboardShell::startFor(QObject& window, BoardCore& core, WallboardGrid& grid,
-                                         const Clock& clock, std::string& line) {
-    if (core.settings.webPort == 0) return nullptr;
+WallboardShell* WallboardShell::startFor(QObject& window, const WallboardSources& sources,
+                                         std::string& line) {
+    const ExtensionSettings& settings = sources.settings;
+    if (settings.webPort == 0) return nullptr;
     const std::string address =
-        std::string(core.settings.webHost.c_str()) + ":" + std::to_string(core.settings.webPort);
-    if (const char* refusal = webServerRefusal(core.settings)) {
+        std::string(settings.webHost.c_str()) + ":" + std::to_string(settings.webPort);
+    if (const char* refusal = webServerRefusal(settings)) {
         line = refusal;
         return nullptr;
     }
-    auto* shell = new WallboardShell(window, core, grid, clock);
+    auto* shell = new WallboardShell(window, sources);
     QString error;
     if (!shell->server_->start(error)) {
         line = "Wallboard not started: " + address + ": " + error.toStdString();
@@ -27,23 +27,23 @@ WallboardShell* WallboardShell::startFor(QObject& window, BoardCore& core, Wallb
     return shell;
 }
 
-WallboardShell::WallboardShell(QObject& window, BoardCore& core, WallboardGrid& grid,
-                               const Clock& clock)
-    : QObject(&window), core_(core), feed_(grid, core.table, core.counters, clock) {
-    grid.startMirroring();
-    feed_.setLinkState(core.linkState.text(), core.linkState.stale());
-    server_ = std::make_unique<WallboardServer>(feed_, core.settings);
+WallboardShell::WallboardShell(QObject& window, const WallboardSources& sources)
+    : QObject(&window),
+      linkState_(sources.linkState),
+      feed_(sources.grid, sources.table, sources.counters, sources.clock) {
+    sources.grid.startMirroring();
+    feed_.setLinkState(linkState_.text(), linkState_.stale());
+    server_ = std::make_unique<WallboardServer>(feed_, sources.settings);
     // The link state has one view, the window's; the wallboard reads it whenever it answers.
     connect(server_.get(), &WallboardServer::feedNeeded, this,
-            [this] { feed_.setLinkState(core_.linkState.text(), core_.linkState.stale()); });
+            [this] { feed_.setLinkState(linkState_.text(), linkState_.stale()); });
 }
 
 WallboardShell::~WallboardShell() = default;
 
-WallboardStart startWallboard(QObject& window, BoardCore& core, WallboardGrid& grid,
-                              const Clock& clock) {
+WallboardStart startWallboard(QObject& window, const WallboardSources& sources) {
     WallboardStart start;
-    start.refused = WallboardShell::startFor(window, core, grid, clock, start.line) == nullptr;
+    start.refused = WallboardShell::startFor(window, sources, start.line) == nullptr;
     if (!start.line.empty()) std::fprintf(stderr, "%s\n", start.line.c_str());
     return start;
 }

@@ -54,7 +54,7 @@ int32_t AgentTable::update_agentTbl(const char* text) {
         return -1;
     }
     const int32_t added = addAgent(fields, loggedout);
-    if (settings_.serverTimes != 0) takeServersModeStart(aTbl[added], text);
+    if (extensions_.serverTimes != 0) takeServersModeStart(aTbl[added], text);
     return added;
 }
 

@@ -56,7 +56,7 @@ int32_t DurationAlarms::limitFor(const AgentRecord& record) const {
 }
 
 void DurationAlarms::enter(AgentAlarm& alarm, const AgentRecord& record) {
-    alarm = {true, false, settings_.sound != 0, record.modetime, record.modecode};
+    alarm = {true, false, extensions_.sound != 0, record.modetime, record.modecode};
     if (alarm.bellOwed) ++bellsOwed_;
     changed_ = true;
 }

@@ -77,18 +77,12 @@ ServerLink::~ServerLink() {
 }
 
 void ServerLink::addObserver(LinkObserver& observer) {
-    for (LinkObserver*& place : observers_) {
-        if (place != nullptr) continue;
-        place = &observer;
-        return;
-    }
+    observers_.push_back(&observer);
 }
 
 template <class Event>
 void ServerLink::tellObservers(Event event) {
-    for (LinkObserver* observer : observers_) {
-        if (observer != nullptr) (observer->*event)();
-    }
+    for (LinkObserver* observer : observers_) (observer->*event)();
 }
 
 void ServerLink::OnStart() {
@@ -98,7 +92,7 @@ void ServerLink::OnStart() {
     starting_ = false;
 }
 
-bool ServerLink::reconnect() {
+bool ServerLink::restart() {
     if (starting_) return false;
     starting_ = true;
     startMessages_ = &statusLineOnly_;
@@ -197,9 +191,9 @@ bool ServerLink::connectToServer() {
         return false;
     }
     readerArgs_.socket = std::move(connected);
-    // With -reconnect a server that vanished without closing must be noticed, so that the
-    // link starts again; without it the link behaves as it always has.
-    if (settings_.reconnect) {
+    // A link that starts again by itself must notice a server that vanished without closing;
+    // otherwise the link behaves as it always has.
+    if (restartedAfterLoss_) {
         readerArgs_.socket->withDescriptor([](SocketHandle descriptor) {
             enableKeepAlive(descriptor);
             return kLinkOk;
@@ -264,8 +258,8 @@ void ServerLink::handleSystemMessage(const char* afterPrefix) {
     messages_.setStatusLine(report);
     window_.stopRefreshTimer();
     tellObservers(&LinkObserver::linkLost);
-    // With -reconnect the link starts again by itself: the status line says enough.
-    if (!settings_.reconnect) showNested(fatalBoxes_, message);
+    // A link that starts again by itself needs no reset: the status line says enough.
+    if (!restartedAfterLoss_) showNested(fatalBoxes_, message);
 }
 
 void ServerLink::handleServerBody(const char* body) {
@@ -315,7 +309,7 @@ void ServerLink::refuseRegistration(const char* text) {
     messages_.setStatusLine(text);
     tellObservers(&LinkObserver::registrationRefused);  // shown while the box is open
     // Without a box the connection is closed at once.
-    if (!settings_.reconnect) showNested(replyBoxes_, text);
+    if (!restartedAfterLoss_) showNested(replyBoxes_, text);
     closeConnection();
 }
 

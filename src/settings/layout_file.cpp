@@ -51,16 +51,6 @@ bool fileExists(const char* name) {
     return stat(name, &status) == 0;
 }
 
-// sscanf() of one of the line forms, which all start with their keyword ("fontsize=%f;"):
-// a line that does not start with it is not read at all, since the conversion, which fails
-// there anyway, is what takes the time in a long file.
-template <typename... Values>
-int scanForm(const char* line, const char* format, Values*... values) {
-    const std::size_t keyword = std::strcspn(format, "%");
-    if (std::strncmp(line, format, keyword) != 0) return 0;
-    return std::sscanf(line, format, values...);
-}
-
 // A width and height pair; true when the form was read, whatever the values.
 bool scanSize(const char* line, const char* format, int32_t& width, int32_t& height) {
     long long size[2] = {};
@@ -145,7 +135,7 @@ void LayoutFile::writeLayout(std::FILE* out, const char* fileName) const {
     writeSizesAndFont(out);
     writeColumns(out);
     writeCheckBoxesAndFilter(out);
-    writeViewOptions(out);
+    if (hook_ != nullptr) hook_->writeLines(out);
     std::fputs("\n# End Of File\n", out);
 }
 
@@ -186,29 +176,6 @@ void LayoutFile::writeCheckBoxesAndFilter(std::FILE* out) const {
     std::fprintf(out, "queuesfilter=%s;\n", filter);
 }
 
-// How the board is shown beyond the layout's own items, each written only when it is not the
-// board's usual look: a layout that uses none of them is the same file as ever, and a reader
-// that does not know a line ignores it.
-void LayoutFile::writeViewOptions(std::FILE* out) const {
-    const bool fitted = window_.isGridFitted();
-    if (fitted) {
-        std::fputs("\n# fit grid to window: fitgrid=<0/1>;\n", out);
-        std::fputs("fitgrid=1;\n", out);
-    }
-    // A fitted grid shows the counters unless they were turned off, so either way says so.
-    const bool counters = window_.areStateCountersShown();
-    if (fitted || counters) {
-        std::fputs("\n# state counters under the grid: statecounters=<0/1>;\n", out);
-        std::fprintf(out, "statecounters=%d;\n", counters ? 1 : 0);
-    }
-    bool descending = false;
-    const int32_t sortColumn = window_.shownSortColumn(descending);
-    if (sortColumn >= 0) {
-        std::fputs("\n# rows shown sorted: sortcolumn=<column>,<0 ascending/1 descending>;\n", out);
-        std::fprintf(out, "sortcolumn=%d,%d;\n", static_cast<int>(sortColumn), descending ? 1 : 0);
-    }
-}
-
 void LayoutFile::restoreTableConfig() {
     char fileName[32];
     layoutFileName(fileName);
@@ -236,7 +203,7 @@ void LayoutFile::applyLine(const char* line) {
     if (applyColumnLine(line)) return;
     if (applyCheckBoxLine(line)) return;
     if (applyQueueFilterLine(line)) return;
-    applyViewOptionLine(line);
+    if (hook_ != nullptr) hook_->applyLine(line);
 }
 
 // A width or height of 0 or below can only come from a hand-edited file and would make the
@@ -306,24 +273,6 @@ bool LayoutFile::applyQueueFilterLine(const char* line) {
     cut.assign(filter);
     window_.setQueueFilter(cut.c_str());
     return true;
-}
-
-bool LayoutFile::applyViewOptionLine(const char* line) {
-    long long values[2] = {};
-    if (scanForm(line, "fitgrid=%lld;", &values[0]) == 1 && allFitInt32(values, 1)) {
-        window_.setGridFitted(values[0] != 0);
-        return true;
-    }
-    if (scanForm(line, "statecounters=%lld;", &values[0]) == 1 && allFitInt32(values, 1)) {
-        window_.setStateCountersShown(values[0] != 0);
-        return true;
-    }
-    if (scanForm(line, "sortcolumn=%lld,%lld;", &values[0], &values[1]) == 2 &&
-        allFitInt32(values, 2)) {
-        window_.setShownSort(static_cast<int32_t>(values[0]), values[1] != 0);
-        return true;
-    }
-    return false;
 }
 
 void LayoutFile::tellUser(const char* text) {

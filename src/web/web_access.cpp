@@ -8,7 +8,8 @@
 namespace {
 
 constexpr int kMaxPort = 65535;
-static_assert(decltype(BoardSettings::webToken)::capacity == 127, "the refusal names the capacity");
+static_assert(decltype(ExtensionSettings::webToken)::capacity == 127,
+              "the refusal names the capacity");
 
 // What RFC 6265 allows in a cookie value without quotes.
 bool isCookieCharacter(char c) {
@@ -57,7 +58,7 @@ bool isLocalhost(std::string_view host) {
 
 }  // namespace
 
-const char* webServerRefusal(const BoardSettings& settings) {
+const char* webServerRefusal(const ExtensionSettings& settings) {
     if (settings.webPort < 1 || settings.webPort > kMaxPort) {
         return "Wallboard not started: -web needs a port of 1 to 65535";
     }

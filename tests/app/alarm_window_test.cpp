@@ -24,7 +24,7 @@ class AlarmWindow : public WindowTest {
     void receive(const char* body) {
         char* block = new char[std::strlen(body) + 1];
         std::strcpy(block, body);
-        window->core().link.OnAgentMsg(block, 1003);
+        window->core().handOver(block, 1003);
     }
     CMsflexgrid1& grid() const { return *findControl<CMsflexgrid1>(*window, kIdGrid); }
     std::string duration(int row) const { return grid().getCellText(row, kColumnDuration); }
@@ -43,15 +43,15 @@ TEST_F(AlarmWindow, TitleCountsAgentsInAlarmAndSpaceAcknowledges) {
     receive("1008,7001,Ann Lee,READY,2001,0,0,IDLE,Q1");
     receive("1008,7002,Bo Li,ACWIB,2002,0,0,IDLE,Q1");
     clock.now += 60;
-    window->core().rows.refreshAgentRows();
+    window->core().refresh();
     EXPECT_EQ(window->windowTitle(), "(1) " + kTitle);
     EXPECT_EQ(duration(1), "!     0:01:00");
     EXPECT_EQ(duration(2), "      0:01:00");
     clock.now += 60;
-    window->core().rows.refreshAgentRows();
+    window->core().refresh();
     EXPECT_EQ(window->windowTitle(), "(2) " + kTitle);
-    EXPECT_EQ(window->core().alarms.agentsInAlarm(), 2);
-    window->setStateCountersShown(true);
+    EXPECT_EQ(window->core().parts().alarms.agentsInAlarm(), 2);
+    window->viewOptions().setStateCountersShown(true);
     EXPECT_TRUE(grid().findChild<StateCountersStrip*>()->text().endsWith(", in alarm 2"));
 
     grid().setFocus();
@@ -60,8 +60,8 @@ TEST_F(AlarmWindow, TitleCountsAgentsInAlarmAndSpaceAcknowledges) {
         grid().model()->index(1, 0),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QTest::keyClick(&grid(), Qt::Key_Space);
-    EXPECT_TRUE(window->core().alarms.acknowledged("7002"));
-    EXPECT_FALSE(window->core().alarms.acknowledged("7001"));
+    EXPECT_TRUE(window->core().parts().alarms.acknowledged("7002"));
+    EXPECT_FALSE(window->core().parts().alarms.acknowledged("7001"));
     EXPECT_EQ(duration(2), "!     0:02:00") << "the marker stays";
 
     receive("1008,7001,Ann Lee,NOTREADY,2001,0,0,IDLE,Q1");
@@ -75,7 +75,7 @@ TEST_F(AlarmWindow, WithoutAlarmLinesNothingChanges) {
     window = makeWindow();
     receive("1008,7001,Ann Lee,READY,2001,0,0,IDLE,Q1");
     clock.now += 100000;
-    window->core().rows.refreshAgentRows();
+    window->core().refresh();
     EXPECT_EQ(window->windowTitle(), kTitle);
     EXPECT_FALSE(grid().findChild<StateCountersStrip*>()->text().contains("alarm"));
     EXPECT_EQ(duration(1), "   1  3:46:40");

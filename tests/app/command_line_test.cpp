@@ -49,25 +49,26 @@ void PrintTo(const Outcome& o, std::ostream* out) {
 Outcome read(std::vector<const char*> arguments, const char* programName = "brevix") {
     arguments.insert(arguments.begin(), programName);
     BoardSettings settings;
+    ExtensionSettings extensions;
     settings.host.assign("10.77.0.15");
     RecordingMessageSink messages;
     Outcome outcome;
-    outcome.restore =
-        readCommandLine(static_cast<int>(arguments.size()), arguments.data(), settings, messages);
+    outcome.restore = readCommandLine(static_cast<int>(arguments.size()), arguments.data(),
+                                      settings, extensions, messages);
     outcome.host = settings.host.c_str();
     outcome.port = settings.port;
     outcome.refreshSeconds = settings.refreshSeconds;
-    outcome.fit = settings.fitGrid;
-    outcome.reconnect = settings.reconnect;
-    outcome.sound = settings.sound;
-    outcome.serverTimes = settings.serverTimes;
+    outcome.fit = extensions.fitGrid;
+    outcome.reconnect = extensions.reconnect;
+    outcome.sound = extensions.sound;
+    outcome.serverTimes = extensions.serverTimes;
     outcome.debug = settings.debug;
     outcome.colors = settings.colors;
-    outcome.webPort = settings.webPort;
-    outcome.webHost = settings.webHost.c_str();
-    outcome.webToken = settings.webToken.c_str();
-    outcome.webHostTooLong = settings.webHostTooLong;
-    outcome.webTokenTooLong = settings.webTokenTooLong;
+    outcome.webPort = extensions.webPort;
+    outcome.webHost = extensions.webHost.c_str();
+    outcome.webToken = extensions.webToken.c_str();
+    outcome.webHostTooLong = extensions.webHostTooLong;
+    outcome.webTokenTooLong = extensions.webTokenTooLong;
     for (const std::string& text : messages.messageBoxes) {
         EXPECT_EQ(text, kTimerMessage);
         ++outcome.timerMessages;

@@ -83,7 +83,7 @@ TEST(DecimalCommaDesktop, TheLayoutFileIsReadAndWrittenWithADecimalPoint) {
     auto window = std::make_unique<CBrevixDlg>(2, arguments, clock);
     EXPECT_EQ(window->grid().getFontSize(), 11.5f);
 
-    window->core().layout.saveTableConfig();
+    window->core().layout().saveTableConfig();
     const std::string saved = workDir.read("BrevixTable.cfg");
     EXPECT_NE(saved.find("\nfontsize=11.500000;\n"), std::string::npos) << saved;
 }

@@ -42,7 +42,7 @@ TEST_F(GridFitTest, WithFitTheGridFillsTheWindowAndFollowsItsSize) {
     const QPoint topLeft = grid.pos();
     ASSERT_NE(fitAction(*window), nullptr);
     EXPECT_TRUE(fitAction(*window)->isChecked());
-    EXPECT_TRUE(window->isGridFitted());
+    EXPECT_TRUE(window->viewOptions().isGridFitted());
 
     window->resize(1400, 1000);
     QCoreApplication::processEvents();
@@ -82,7 +82,7 @@ TEST_F(GridFitTest, SizeStepsDoNothingWhileFittedAndTheGridComesBackWhenTurnedOf
     EXPECT_FALSE(findControl<QPushButton>(about, kIdHeightPlus)->toolTip().isEmpty());
 
     fitAction(*window)->trigger();
-    EXPECT_FALSE(window->isGridFitted());
+    EXPECT_FALSE(window->viewOptions().isGridFitted());
     EXPECT_EQ(grid.size(), before);
     EXPECT_EQ(window->minimumSize(), QSize(0, 0));
 }
@@ -92,7 +92,7 @@ TEST_F(GridFitTest, SaveRecordsTheFittedGridAndRestoreFitsIt) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->resize(1200, 800);
-    window->core().layout.saveTableConfig();
+    window->core().layout().saveTableConfig();
     const std::string saved = workDir.read("BrevixTable.cfg");
     const QSize fitted = gridOf(*window).size();
     EXPECT_NE(saved.find("tablesize=" + std::to_string(fitted.width()) + "," +
@@ -104,8 +104,8 @@ TEST_F(GridFitTest, SaveRecordsTheFittedGridAndRestoreFitsIt) {
         << saved;
 
     auto restored = makeWindow({"-restore"});
-    EXPECT_TRUE(restored->isGridFitted());
-    EXPECT_TRUE(restored->areStateCountersShown());
+    EXPECT_TRUE(restored->viewOptions().isGridFitted());
+    EXPECT_TRUE(restored->viewOptions().areStateCountersShown());
 }
 
 }  // namespace

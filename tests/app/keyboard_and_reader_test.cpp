@@ -27,7 +27,7 @@
 
 namespace {
 
-void placeAgents(BoardCore& core, std::initializer_list<const char*> bodies) {
+void placeAgents(BoardParts& core, std::initializer_list<const char*> bodies) {
     for (const char* body : bodies) {
         int32_t index = core.table.update_agentTbl(body);
         ASSERT_GE(index, 0);
@@ -69,7 +69,7 @@ using KeyboardAndReader = WindowTest;
 TEST_F(KeyboardAndReader, EveryWayOfChangingACheckBoxActsExactlyLikeOneClick) {
     auto window = makeWindow();
     window->show();
-    BoardCore& core = window->core();
+    BoardParts& core = window->core().parts();
     placeAgents(core,
                 {"7001,Ann Lee,READY,2001,0,0,IDLE,Q1", "7002,Bob Ray,LOGGEDOUT,2002,0,0,IDLE,Q1"});
     auto* hide = findControl<QCheckBox>(*window, 1010);
@@ -107,7 +107,7 @@ TEST_F(KeyboardAndReader, EveryWayOfChangingACheckBoxActsExactlyLikeOneClick) {
     toggleAsAScreenReader(*redraw);
     EXPECT_EQ(core.settings.showHeldTime, 1);
     EXPECT_EQ(core.settings.redrawSaveMode, 0);
-    core.layout.saveTableConfig();
+    window->core().layout().saveTableConfig();
     EXPECT_EQ(savedLine(workDir, "hideloggedout"), "hideloggedout=1;");
     EXPECT_EQ(savedLine(workDir, "showheldtime"), "showheldtime=1;");
     EXPECT_EQ(savedLine(workDir, "disableredrawsavemode"), "disableredrawsavemode=1;");
@@ -130,7 +130,7 @@ TEST_F(KeyboardAndReader, EveryWayOfChangingACheckBoxActsExactlyLikeOneClick) {
 
 TEST_F(KeyboardAndReader, TabWalksTheTemplateOrderThroughAFilledGridAndBack) {
     auto window = makeWindow();
-    placeAgents(window->core(),
+    placeAgents(window->core().parts(),
                 {"7001,Ann Lee,READY,2001,0,0,IDLE,Q1", "7002,Bob Ray,ACD,2002,0,0,INUSE,Q1",
                  "7003,Cy Dee,READY,2003,0,0,IDLE,Q2"});
     window->show();
@@ -176,7 +176,7 @@ TEST_F(KeyboardAndReader, TabWalksTheTemplateOrderThroughAFilledGridAndBack) {
 // the row found, so that Ctrl+C copies it and Enter presses nothing by surprise.
 TEST_F(KeyboardAndReader, EscapeFromTheFindBoxLeavesTheFocusInTheGridOnTheRowFound) {
     auto window = makeWindow();
-    placeAgents(window->core(),
+    placeAgents(window->core().parts(),
                 {"7001,Ann Lee,READY,2001,0,0,IDLE,Q1", "7002,Bob Ray,ACD,2002,0,0,INUSE,Q1",
                  "7003,Cy Dee,READY,2003,0,0,IDLE,Q2"});
     window->show();

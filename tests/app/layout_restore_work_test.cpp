@@ -40,15 +40,15 @@ TEST_F(LayoutRestoreWork, ALongFileLaysTheGridOutOnceInTheStateItsLastLinesLeave
         layout += "fontsize=12;\nfitgrid=1;\ncolumn=1,2000,0,Name;\nfontsize=9;\nfitgrid=0;\n";
     layout += "fontsize=11;\nfitgrid=1;\n";
     workDir.write("BrevixTable.cfg", layout);
-    window->core().layout.restoreTableConfig();
+    window->core().layout().restoreTableConfig();
 
     EXPECT_LE(fontChanges.count, 2) << "once for the whole file, not " << 2 * kRepeats;
     EXPECT_LE(sectionResizes, 4 * grid->getColumnCount()) << "not a few for every line";
 
     EXPECT_EQ(grid->getFontSize(), 11.0f);
     EXPECT_EQ(grid->font().pointSizeF(), 11.0) << "the font is applied";
-    EXPECT_TRUE(window->isGridFitted());
-    EXPECT_TRUE(window->areStateCountersShown());
+    EXPECT_TRUE(window->viewOptions().isGridFitted());
+    EXPECT_TRUE(window->viewOptions().areStateCountersShown());
     int shared = 0;
     for (int column = 0; column < grid->getColumnCount(); ++column)
         shared += grid->horizontalHeader()->sectionSize(column);

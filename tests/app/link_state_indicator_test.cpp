@@ -66,8 +66,8 @@ TEST_F(LinkStateIndicatorTest, ScreenReadersKnowItAndTheStatusLineAsStatuses) {
 
     // Announcements need a screen reader's bridge, which an offscreen run has not; what
     // they read is the value.
-    window->core().linkState.linkStarted();
-    window->setStatusLine("Registration to server succeeded");
+    window->core().parts().linkState.linkStarted();
+    window->messages().setStatusLine("Registration to server succeeded");
     EXPECT_EQ(state->text(QAccessible::Value), "CONNECTED");
     EXPECT_EQ(status->text(QAccessible::Value), "Registration to server succeeded");
 }
@@ -80,7 +80,7 @@ TEST_F(LinkStateIndicatorTest, TooltipTellsTheTimeOfTheLastMessage) {
     EXPECT_EQ(indicator->toolTip(), "No message received yet");
     char* block = new char[8];
     std::strcpy(block, "1005");
-    window->core().link.OnAgentMsg(block, 1003);
+    window->core().handOver(block, 1003);
     clock.now += 10;
     QCoreApplication::sendEvent(indicator, &ask);
     EXPECT_EQ(indicator->toolTip(), "Last message 14:06:59");  // local 14:07:09, 10 s later
@@ -111,7 +111,7 @@ TEST_F(LinkStateIndicatorTest, DimsTheGridAndItsCountersWhileStaleAfterAStart) {
     const QColor live = cellColour();
     EXPECT_FALSE(dimmer->isDimmed());
 
-    LinkState& state = window->core().linkState;
+    LinkState& state = window->core().parts().linkState;
     state.linkStarted();
     EXPECT_TRUE(dimmer->isDimmed());
     EXPECT_TRUE(dimmer->geometry().contains(grid->viewport()->geometry()));

@@ -122,7 +122,7 @@ TEST_F(LinkThroughWindow,
         if (!starting) return;
         if (++ticksMeanwhile == 1) {
             paintsBefore = paints.count;
-            std::thread reader([target = window->core().settings.mainWindow] {
+            std::thread reader([target = window->core().parts().settings.mainWindow] {
                 HandOverPlace none;
                 target->postAgentMsg(heapText("**SYSMSG**WARNING-socket read error [meanwhile]"),
                                      AGENTMSG_SYSMSG, none);

@@ -173,20 +173,20 @@ TEST_F(MainWindow, SetsUpTheGridWithItsHeaderRowOnly) {
         EXPECT_EQ(twips, widths[column]);
     }
     EXPECT_EQ(grid.getCellText(1, 0), nullptr) << "only the header row";
-    EXPECT_EQ(window->core().rows.rowcount(), 1);
+    EXPECT_EQ(window->core().parts().rows.rowcount(), 1);
     EXPECT_FLOAT_EQ(grid.getFontSize(), 9.75f);
 }
 
 TEST_F(MainWindow, StartsWithTheSettingsOfTheCommandLineAndItselfAsTarget) {
     auto window = makeWindow({"-debug", "-colors"});
-    const BoardSettings& settings = window->core().settings;
+    const BoardSettings& settings = window->core().parts().settings;
     EXPECT_EQ(settings.mainWindow, static_cast<AgentMsgTarget*>(window.get()));
     EXPECT_EQ(settings.debug, 1);
     EXPECT_EQ(settings.colors, 1);
     EXPECT_EQ(settings.hideLoggedOut, 0);
     EXPECT_EQ(settings.showHeldTime, 0);
     EXPECT_EQ(settings.redrawSaveMode, 1);
-    EXPECT_STREQ(window->core().scan.format,
+    EXPECT_STREQ(window->core().parts().scan.format,
                  "%31[^,],%63[^,],%15[^,],%31[^,],%*d,%*d,%15[^,],%255s");
 }
 

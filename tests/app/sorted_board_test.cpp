@@ -31,7 +31,7 @@ TEST_F(SortedBoard, HeaderClicksSortFourHundredRowsByDurationWhilePlacementKeeps
     auto window = makeWindow();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    BoardCore& core = window->core();
+    BoardParts& core = window->core().parts();
     auto receive = [&core](const std::string& body) {
         const int32_t index = core.table.update_agentTbl(body.c_str());
         ASSERT_GE(index, 0) << body;
@@ -87,7 +87,7 @@ TEST_F(SortedBoard, ANewOrderOrFilterShowsItsTopUnlessARowIsSelected) {
     auto window = makeWindow();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    BoardCore& core = window->core();
+    BoardParts& core = window->core().parts();
     for (int agent = 0; agent < kAgents; ++agent) {
         clock.now = 1000 + agent;
         const int32_t index = core.table.update_agentTbl(agentMessage(agent, 0).c_str());

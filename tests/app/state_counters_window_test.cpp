@@ -32,7 +32,7 @@ class StateCountersWindowTest : public WindowTest {
         return nullptr;
     }
     void receive(CBrevixDlg& window, const char* body) {
-        BoardCore& core = window.core();
+        BoardParts& core = window.core().parts();
         const int32_t index = core.table.update_agentTbl(body);
         ASSERT_GE(index, 0) << body;
         core.rows.placeAgentRow(core.table.record(index));
@@ -61,7 +61,7 @@ TEST_F(StateCountersWindowTest, ContextItemShowsTheStripUnderTheRowsWithChipsAnd
     clock.now = 1100;
     receive(*window, "7003,Cy Dow,ACD,2003,0,0,ACD,Q1");
     clock.now = 1845;
-    window->core().rows.refreshAgentRows();
+    window->core().refresh();
 
     QAction* item = action(*window, "State counters");
     ASSERT_NE(item, nullptr);
@@ -94,32 +94,32 @@ TEST_F(StateCountersWindowTest, AFittedGridShowsThemAndUnfittingBringsBackTheCho
     auto window = makeWindow({"-fit"});
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_TRUE(window->areStateCountersShown());
+    EXPECT_TRUE(window->viewOptions().areStateCountersShown());
     EXPECT_TRUE(stripOf(*window).isVisible());
-    window->setStateCountersShown(false);
+    window->viewOptions().setStateCountersShown(false);
     EXPECT_FALSE(action(*window, "State counters")->isChecked());
-    window->setGridFitted(false);
-    EXPECT_FALSE(window->areStateCountersShown());
-    window->setGridFitted(true);
-    EXPECT_TRUE(window->areStateCountersShown());
-    window->setGridFitted(false);
-    EXPECT_FALSE(window->areStateCountersShown());
+    window->viewOptions().setGridFitted(false);
+    EXPECT_FALSE(window->viewOptions().areStateCountersShown());
+    window->viewOptions().setGridFitted(true);
+    EXPECT_TRUE(window->viewOptions().areStateCountersShown());
+    window->viewOptions().setGridFitted(false);
+    EXPECT_FALSE(window->viewOptions().areStateCountersShown());
 }
 
 TEST_F(StateCountersWindowTest, SaveAndRestoreKeepTheStripAndTheSortedColumn) {
     auto window = makeWindow();
-    window->setStateCountersShown(true);
-    window->setShownSort(kColumnDuration, true);
-    window->core().layout.saveTableConfig();
+    window->viewOptions().setStateCountersShown(true);
+    window->viewOptions().setShownSort(kColumnDuration, true);
+    window->core().layout().saveTableConfig();
     const std::string saved = workDir.read("BrevixTable.cfg");
     EXPECT_NE(saved.find(withLineEnds("\nstatecounters=1;\n")), std::string::npos) << saved;
     EXPECT_NE(saved.find(withLineEnds("\nsortcolumn=3,1;\n")), std::string::npos) << saved;
 
     auto restored = makeWindow({"-restore"});
-    EXPECT_TRUE(restored->areStateCountersShown());
+    EXPECT_TRUE(restored->viewOptions().areStateCountersShown());
     EXPECT_EQ(gridOf(*restored).shownSortColumn(), kColumnDuration);
     EXPECT_EQ(gridOf(*restored).shownSortOrder(), Qt::DescendingOrder);
-    restored->setShownSort(7, false);  // no such column: nothing changes
+    restored->viewOptions().setShownSort(7, false);  // no such column: nothing changes
     EXPECT_EQ(gridOf(*restored).shownSortColumn(), kColumnDuration);
 }
 

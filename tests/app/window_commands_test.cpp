@@ -57,7 +57,7 @@ using WindowCommands = WindowTest;
 
 TEST_F(WindowCommands, CheckBoxesSetTheirFlagsFromTheirNewState) {
     auto window = makeWindow();
-    const BoardSettings& settings = window->core().settings;
+    const BoardSettings& settings = window->core().parts().settings;
     auto* hide = findControl<QCheckBox>(*window, 1010);
     auto* held = findControl<QCheckBox>(*window, 1013);
     auto* redraw = findControl<QCheckBox>(*window, 1014);
@@ -88,7 +88,7 @@ TEST_F(WindowCommands, CheckBoxesSetTheirFlagsFromTheirNewState) {
 
 TEST_F(WindowCommands, HideLoggedOutRefreshesTheBoardAtOnce) {
     auto window = makeWindow();
-    BoardCore& core = window->core();
+    BoardParts& core = window->core().parts();
     for (const char* body :
          {"7001,Ann Lee,READY,2001,0,0,IDLE,Q1", "7002,Bob Ray,LOGGEDOUT,2002,0,0,IDLE,Q1"}) {
         int32_t index = core.table.update_agentTbl(body);
@@ -105,7 +105,7 @@ TEST_F(WindowCommands, HideLoggedOutRefreshesTheBoardAtOnce) {
 
 TEST_F(WindowCommands, RefreshTimerRunsTheFullRefreshAtEachTick) {
     auto window = makeWindow();
-    BoardCore& core = window->core();
+    BoardParts& core = window->core().parts();
     int32_t index = core.table.update_agentTbl("7002,Bob Ray,LOGGEDOUT,2002,0,0,IDLE,Q1");
     core.rows.placeAgentRow(core.table.record(index));
     ASSERT_STREQ(window->grid().getCellText(1, 0), "7002");
@@ -114,11 +114,11 @@ TEST_F(WindowCommands, RefreshTimerRunsTheFullRefreshAtEachTick) {
     auto* timer = window->findChild<QTimer*>(QStringLiteral("refreshTimer"));
     ASSERT_NE(timer, nullptr);
     EXPECT_FALSE(timer->isActive()) << "no timer runs before Start";
-    window->startRefreshTimer(20);
+    window->linkWindow().startRefreshTimer(20);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 20);
     EXPECT_TRUE(waitFor([&] { return window->grid().getCellText(1, 0) == nullptr; }));
-    window->stopRefreshTimer();
+    window->linkWindow().stopRefreshTimer();
     EXPECT_FALSE(timer->isActive());
 }
 
@@ -136,7 +136,7 @@ TEST_F(WindowCommands, PortAndRefreshBoxesTakeOnlyTypedDigits) {
     EXPECT_EQ(host->text(), "a-1.b");
 
     // The program itself may still write a sign, and digits can then be added to it.
-    window->writeBox(ConnectBox::Port, "-5");
+    window->linkWindow().writeBox(ConnectBox::Port, "-5");
     auto* port = findControl<QLineEdit>(*window, 1002);
     EXPECT_EQ(port->text(), "-5");
     typeInto(*port, QStringLiteral("1"));
@@ -207,7 +207,7 @@ TEST_F(WindowCommands, AboutEntryFollowsASeparatorAtTheEndAndOpensTheAboutBox) {
 
     about->trigger();
     EXPECT_EQ(modals.texts(), std::vector<std::string>{"About Brevix"});
-    EXPECT_EQ(window->core().settings.hideLoggedOut, 0);
+    EXPECT_EQ(window->core().parts().settings.hideLoggedOut, 0);
 }
 
 TEST_F(WindowCommands, CtrlFAnywhereInTheWindowOpensTheFindBox) {
@@ -241,12 +241,12 @@ TEST_F(WindowCommands, ExportWritesTheShownRowsToTheFileTheUserPicks) {
 
 TEST_F(WindowCommands, MessagesGoToTheStatusLineAndToPlainTextBoxes) {
     auto window = makeWindow();
-    window->setStatusLine("WARNING: unexpected msg - <b>9999</b>");
+    window->messages().setStatusLine("WARNING: unexpected msg - <b>9999</b>");
     EXPECT_EQ(findControl<QLineEdit>(*window, 1009)->text(),
               "WARNING: unexpected msg - <b>9999</b>");
 
-    window->showMessage("Fatal error, connection closed; reset required\n[<i>-x</i>]");
-    EXPECT_FALSE(window->askYesNo("Are you sure to save current display attributes?"));
+    window->messages().showMessage("Fatal error, connection closed; reset required\n[<i>-x</i>]");
+    EXPECT_FALSE(window->messages().askYesNo("Are you sure to save current display attributes?"));
     ASSERT_EQ(modals.shown.size(), 2u);
     EXPECT_EQ(modals.shown[0].text, "Fatal error, connection closed; reset required\n[<i>-x</i>]");
     EXPECT_EQ(modals.shown[0].format, Qt::PlainText);
@@ -255,14 +255,15 @@ TEST_F(WindowCommands, MessagesGoToTheStatusLineAndToPlainTextBoxes) {
     EXPECT_EQ(modals.shown[1].defaultButton, QMessageBox::No);
 
     modals.answerWith(QMessageBox::Yes);
-    EXPECT_TRUE(window->askYesNo("Are you sure to restore previous display attributes?"));
+    EXPECT_TRUE(
+        window->messages().askYesNo("Are you sure to restore previous display attributes?"));
 }
 
 TEST_F(WindowCommands, BoxesAreReadCutToTheirCapacityAsSingleByteText) {
     auto window = makeWindow();
     char text[32];
-    window->writeBox(ConnectBox::Host, "1234567890123456789012345678901234567890");
-    window->readBox(ConnectBox::Host, text, 30);
+    window->linkWindow().writeBox(ConnectBox::Host, "1234567890123456789012345678901234567890");
+    window->linkWindow().readBox(ConnectBox::Host, text, 30);
     EXPECT_STREQ(text, "123456789012345678901234567890");
 
     window->setQueueFilter("Q1,Q\xE9");
@@ -278,11 +279,11 @@ TEST_F(WindowCommands, BoxesAreReadCutToTheirCapacityAsSingleByteText) {
 
 TEST_F(WindowCommands, ConnectControlsAreEnabledAndDisabledTogether) {
     auto window = makeWindow();
-    window->setConnectControlsEnabled(false);
+    window->linkWindow().setConnectControlsEnabled(false);
     for (int id : {1, 1001, 1002, 1003}) EXPECT_FALSE(findControl(*window, id)->isEnabled()) << id;
     for (int id : {2, 1009, 1010, 1011, 1012})
         EXPECT_TRUE(findControl(*window, id)->isEnabled()) << id;
-    window->setConnectControlsEnabled(true);
+    window->linkWindow().setConnectControlsEnabled(true);
     for (int id : {1, 1001, 1002, 1003}) EXPECT_TRUE(findControl(*window, id)->isEnabled()) << id;
 }
 
@@ -315,13 +316,13 @@ TEST_F(WindowCommands, RestoredSizesFitTheScreensAndSmallerOnesStayAsWritten) {
     const std::string fitting =
         std::to_string(bound.width()) + "," + std::to_string(bound.height() - 1) + ";\n";
     workDir.write("BrevixTable.cfg", "tablesize=" + fitting + "windowsize=" + fitting);
-    window->core().layout.restoreTableConfig();
+    window->core().layout().restoreTableConfig();
     outer = window->getMainWindowSize();
     table = window->grid().getWindowSize();
     EXPECT_EQ(QSize(outer.width, outer.height), bound - QSize(0, 1));
     EXPECT_EQ(QSize(table.width, table.height), bound - QSize(0, 1));
     workDir.write("BrevixTable.cfg", "tablesize=640,3;\nwindowsize=500,420;\n");
-    window->core().layout.restoreTableConfig();
+    window->core().layout().restoreTableConfig();
     outer = window->getMainWindowSize();
     table = window->grid().getWindowSize();
     EXPECT_EQ(QSize(outer.width, outer.height), QSize(500, 420));
@@ -330,7 +331,7 @@ TEST_F(WindowCommands, RestoredSizesFitTheScreensAndSmallerOnesStayAsWritten) {
 
 TEST_F(WindowCommands, HandOversFromAnotherThreadReachTheLinkInOrder) {
     auto window = makeWindow();
-    AgentMsgTarget* target = window->core().settings.mainWindow;
+    AgentMsgTarget* target = window->core().parts().settings.mainWindow;
     auto gate = std::make_shared<HandOverGate>();
     std::thread reader([target, gate] {
         for (const char* text : {"**SYSMSG**WARNING-socket read error [first]",
@@ -360,7 +361,7 @@ TEST_F(WindowCommands, ExitIsAskedAndEndsTheWindowWhileAFloodGoesOn) {
     auto window = makeWindow();
     window->show();
     modals.answerWith(QMessageBox::Yes);
-    AgentMsgTarget* target = window->core().settings.mainWindow;
+    AgentMsgTarget* target = window->core().parts().settings.mainWindow;
     auto gate = std::make_shared<HandOverGate>();
     constexpr int kMost = 300000;
     std::atomic<int> sent{0};
@@ -404,11 +405,11 @@ TEST_F(WindowCommands, StartUpReadsTheOptionsAndWithRestoreTheLayoutFile) {
     auto window = makeWindow({"-restore"});
     EXPECT_TRUE(findControl<QCheckBox>(*window, 1010)->isChecked());
     EXPECT_TRUE(findControl<QCheckBox>(*window, 1013)->isChecked());
-    EXPECT_EQ(window->core().settings.hideLoggedOut, 1);
-    EXPECT_EQ(window->core().settings.showHeldTime, 1);
+    EXPECT_EQ(window->core().parts().settings.hideLoggedOut, 1);
+    EXPECT_EQ(window->core().parts().settings.showHeldTime, 1);
     EXPECT_EQ(findControl<QLineEdit>(*window, 1011)->text(), "Q7");
     EXPECT_FLOAT_EQ(window->grid().getFontSize(), 12.5f);
-    EXPECT_STREQ(window->core().tables.auxTitles.title[0].c_str(), "Lunch");
+    EXPECT_STREQ(window->core().parts().tables.auxTitles.title[0].c_str(), "Lunch");
 }
 
 TEST_F(WindowCommands, RestoreAtStartUpWithoutAFileSaysSoAndOpensAnyway) {
@@ -422,7 +423,7 @@ TEST_F(WindowCommands, RestoreAtStartUpWithoutAFileSaysSoAndOpensAnyway) {
 
 TEST_F(WindowCommands, EnterIssuesStartWhichChecksTheBoxes) {
     auto window = makeWindow();
-    window->writeBox(ConnectBox::Host, "");
+    window->linkWindow().writeBox(ConnectBox::Host, "");
     window->show();
     findControl(*window, 1009)->setFocus();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

@@ -147,7 +147,7 @@ TEST_F(AgentTableTest, ServerTimesDateANewAgentsModeBackByTheSecondNumber) {
     rig.apply("A1,Ann,ACD,2001,3,125,ACDCALL,Q1");
     EXPECT_EQ(now, record(0).modetime) << "without the switch";
 
-    rig.settings.serverTimes = 1;
+    rig.extensions.serverTimes = 1;
     rig.apply("A2,Bob,ACD,2002,3,125,ACDCALL,Q1");
     EXPECT_EQ(now - 125, record(1).modetime);
     rig.apply("A2,Bob,READY,2002,3,900,IDLE,Q1");

@@ -11,6 +11,7 @@
 #include "settings/board_settings.h"
 #include "settings/colour_tables.h"
 #include "settings/debug_log.h"
+#include "settings/extension_settings.h"
 #include "support/fake_clock.h"
 #include "support/recording_grid.h"
 #include "support/recording_message_sink.h"
@@ -33,10 +34,11 @@ struct BoardRig {
     AgentMessageScan scan;
     OptionTables tables;
     BoardSettings settings;
+    ExtensionSettings extensions;
     FakeClock clock;
     RecordingMessageSink messages;
     DebugLog log{clock};
-    AgentTable table{scan, tables.auxTitles, settings, clock, messages, log};
+    AgentTable table{scan, tables.auxTitles, settings, extensions, clock, messages, log};
     RecordingGrid grid;
     RowRenderer renderer{grid, settings, tables, clock};
     FakeQueueFilter queueFilter;

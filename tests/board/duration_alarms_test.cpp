@@ -23,7 +23,7 @@ class RecordingAlarmView final : public AlarmView {
 
 // The board with READY limited to 60 s and ACD to 120 s, checked as rows are drawn.
 struct AlarmRig : BoardRig {
-    DurationAlarms alarms{tables.alarms, settings, table, clock};
+    DurationAlarms alarms{tables.alarms, extensions, table, clock};
     RecordingAlarmView view;
     int64_t start = clock.now;
 
@@ -189,7 +189,7 @@ TEST(DurationAlarms, CountsEveryShownAgentAndTellsEachChangeOnce) {
 TEST(DurationAlarms, BellRingsOncePerTenSecondsOnlyWithSound) {
     for (int32_t sound : {0, 1}) {
         AlarmRig rig;
-        rig.settings.sound = sound;
+        rig.extensions.sound = sound;
         for (auto [id, since] : {std::pair{"A1", 0}, {"A2", 2}, {"A3", 4}, {"A4", 12}}) {
             rig.at(since);
             rig.receive(AlarmRig::body(id, "READY"));
@@ -215,7 +215,7 @@ TEST(DurationAlarms, BellRingsOncePerTenSecondsOnlyWithSound) {
 
 TEST(DurationAlarms, WithoutAlarmLinesNothingIsConfigured) {
     BoardRig rig;
-    DurationAlarms alarms{rig.tables.alarms, rig.settings, rig.table, rig.clock};
+    DurationAlarms alarms{rig.tables.alarms, rig.extensions, rig.table, rig.clock};
     EXPECT_FALSE(alarms.configured());
     rig.tables.alarms.seconds[kModeAux6 + 1] = 900;
     EXPECT_TRUE(alarms.configured());

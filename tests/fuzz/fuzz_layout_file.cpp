@@ -8,6 +8,7 @@
 #include <string>
 
 #include "settings/fake_layout_window.h"
+#include "settings/layout_extension_lines.h"
 #include "settings/layout_file.h"
 #include "support/fake_clock.h"
 #include "support/recording_grid.h"
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RecordingGrid grid;
     FakeLayoutWindow window;
     RecordingMessageSink messages;
-    LayoutFile layout(grid, window, messages, settings, log, clock);
+    LayoutExtensionLines extensionLines(window);
+    LayoutFile layout(grid, window, messages, settings, log, clock, &extensionLines);
 
     dir.write("BrevixTable.cfg", std::string(reinterpret_cast<const char*>(data), size));
     layout.restoreTableConfig();

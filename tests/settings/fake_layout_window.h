@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "settings/fixed_text.h"
+#include "settings/layout_extension_lines.h"
 #include "settings/layout_file.h"
 
-// The main window as the layout file sees it: its size, the three check boxes and the queue
-// filter box. Every change is logged, a check box set by the program as a click.
-class FakeLayoutWindow final : public LayoutWindow {
+// The main window as the layout file sees it: its size, the three check boxes, the queue
+// filter box and, for the layout's extension lines, how the board is shown. Every change is
+// logged, a check box set by the program as a click.
+class FakeLayoutWindow final : public LayoutWindow, public LayoutExtensionWindow {
   public:
     GridView::PixelSize size{600, 540};
     bool checked[3] = {false, false, false};

@@ -81,7 +81,8 @@ class LayoutFileTest : public ::testing::Test {
     RecordingGrid grid;
     FakeLayoutWindow window;
     RecordingMessageSink messages;
-    LayoutFile layout{grid, window, messages, settings, log, clock};
+    LayoutExtensionLines extensionLines{window};
+    LayoutFile layout{grid, window, messages, settings, log, clock, &extensionLines};
 
     LayoutFileTest() {
         setUpColumns(grid);
@@ -427,7 +428,8 @@ TEST_F(LayoutFileTest, SavedLayoutComesBackWholeAndTwiceTheSame) {
     FakeLayoutWindow targetWindow;
     targetWindow.size = {100, 100};
     targetWindow.queueFilter = "something else";
-    LayoutFile targetLayout(target, targetWindow, messages, settings, log, clock);
+    LayoutExtensionLines targetLines(targetWindow);
+    LayoutFile targetLayout(target, targetWindow, messages, settings, log, clock, &targetLines);
     targetLayout.restoreTableConfig();
     const std::vector<int32_t> widthsAfterOne = target.widths;
     targetLayout.restoreTableConfig();

@@ -36,7 +36,7 @@ TEST(WebAccess, StartsOnlyWithAPortADottedAddressAndATokenOffLoopback) {
         {8080, "", "", false},
     };
     for (const Start& c : cases) {
-        BoardSettings settings;
+        ExtensionSettings settings;
         settings.webPort = c.port;
         settings.webHost.assign(c.host);
         settings.webToken.assign(c.token);
@@ -47,7 +47,7 @@ TEST(WebAccess, StartsOnlyWithAPortADottedAddressAndATokenOffLoopback) {
 }
 
 TEST(WebAccess, ATextSwitchLongerThanItsCapacityIsRefusedNotCut) {
-    BoardSettings settings;
+    ExtensionSettings settings;
     settings.webPort = 8080;
     settings.webHost.assign("192.168.1.20");
     settings.webToken.assign(std::string(127, 't').c_str());

@@ -100,7 +100,7 @@ void applyAgentMessage(CBrevixDlg& window, const BoardAgent& agent, const char* 
     std::snprintf(body, sizeof body, "%s,%s,%s,%s,0,0,%s,%s", agent.id, agent.name, agent.mode,
                   agent.extension, extState, agent.queues);
     pictureClock.now = at;
-    BoardCore& core = window.core();
+    BoardParts& core = window.core().parts();
     const int32_t index = core.table.update_agentTbl(body);
     if (index >= 0) core.rows.placeAgentRow(core.table.record(index));
 }
@@ -119,12 +119,12 @@ QPixmap renderFilledBoard(CBrevixDlg& window) {
     }
     pictureClock.now = kPictureMoment;
     window.setCheckedAndClick(LayoutCheckBox::ShowHeldTime, true);
-    window.core().rows.refreshAgentRows();
-    window.core().linkState.linkStarted();
-    window.core().linkState.registrationAccepted();
-    window.setStatusLine("Registration to server succeeded");
-    window.setGridFitted(true);
-    window.setShownSort(kColumnDuration, true);
+    window.core().refresh();
+    window.core().parts().linkState.linkStarted();
+    window.core().parts().linkState.registrationAccepted();
+    window.messages().setStatusLine("Registration to server succeeded");
+    window.viewOptions().setGridFitted(true);
+    window.viewOptions().setShownSort(kColumnDuration, true);
     window.resize(1120, 660);
     window.show();
     settle();
@@ -134,12 +134,12 @@ QPixmap renderFilledBoard(CBrevixDlg& window) {
 // The filled board after its server went away, with -reconnect: the link state counts down to
 // the next attempt and the rows are veiled as stale.
 QPixmap renderReconnecting(CBrevixDlg& window) {
-    LinkState& state = window.core().linkState;
+    LinkState& state = window.core().parts().linkState;
     state.linkStarted();
     state.registrationAccepted();
     state.linkLost();
     state.reconnecting(8, 4);
-    window.setStatusLine(
+    window.messages().setStatusLine(
         "ERROR: connect2server(127.0.0.1:5139) failed; error[connect() function "
         "error]");
     settle();

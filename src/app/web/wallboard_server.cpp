@@ -68,7 +68,7 @@ QByteArray withoutToken(const QUrl& url) {
 
 }  // namespace
 
-WallboardServer::WallboardServer(WallboardFeed& feed, const BoardSettings& settings,
+WallboardServer::WallboardServer(WallboardFeed& feed, const ExtensionSettings& settings,
                                  const WallboardViewers::Timing& timing, QObject* parent)
     : QObject(parent),
       feed_(feed),

@@ -87,7 +87,7 @@ Layout readLayout(CBrevixDlg& window) {
         layout.alignments.push_back(alignment);
         layout.captions.push_back(grid.getCellText(0, column));
     }
-    const BoardSettings& settings = window.core().settings;
+    const BoardSettings& settings = window.core().parts().settings;
     layout.hideLoggedOut = window.isChecked(LayoutCheckBox::HideLoggedOut);
     layout.showHeldTime = window.isChecked(LayoutCheckBox::ShowHeldTime);
     layout.disableRedrawSaveMode = window.isChecked(LayoutCheckBox::DisableRedrawSaveMode);
@@ -122,21 +122,21 @@ TEST_F(LayoutRoundTrip, SavedLayoutComesBackWholeThroughTheRealWindow) {
     window->show();
     arrange(*window, kArranged);
     ASSERT_EQ(readLayout(*window), kArranged) << "the window took the arrangement as set";
-    window->core().layout.saveTableConfig();
+    window->core().layout().saveTableConfig();
     const std::string saved = workDir.read("BrevixTable.cfg");
 
     arrange(*window, kRearranged);
     ASSERT_EQ(readLayout(*window), kRearranged);
-    window->core().layout.restoreTableConfig();
+    window->core().layout().restoreTableConfig();
     EXPECT_EQ(readLayout(*window), kArranged);
 
     // A later save keeps the earlier file under the time of the save.
     arrange(*window, kRearranged);
     clock.now += 90;
-    window->core().layout.saveTableConfig();
+    window->core().layout().saveTableConfig();
     EXPECT_EQ(workDir.read("BrevixTable-" + std::to_string(clock.now) + ".cfg"), saved);
     EXPECT_NE(workDir.read("BrevixTable.cfg"), saved);
-    window->core().layout.restoreTableConfig();
+    window->core().layout().restoreTableConfig();
     EXPECT_EQ(readLayout(*window), kRearranged);
     EXPECT_TRUE(modals.shown.empty());
     EXPECT_TRUE(findControl<QLineEdit>(*window, kIdStatusLine)->text().isEmpty());

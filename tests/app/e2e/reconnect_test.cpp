@@ -96,7 +96,7 @@ TEST_F(Reconnect, ServerRestartIsRiddenOutWithRowsKeptThenUpdated) {
     findControl<QPushButton>(*window, kIdExit)->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(reconnectTimer()->isActive());
-    EXPECT_TRUE(window->core().link.readerArgs().socket->isClosed());
+    EXPECT_TRUE(window->core().parts().link.readerArgs().socket->isClosed());
 }
 
 // Without -reconnect the end of the link is as it always was: six fatal boxes, Start and

@@ -55,7 +55,7 @@ void SimulatedBoardTest::expectBrokenAndStillDisabled() const {
         EXPECT_FALSE(findControl(*window, id)->isEnabled()) << id;
     }
     EXPECT_FALSE(window->findChild<QTimer*>(QStringLiteral("refreshTimer"))->isActive());
-    EXPECT_TRUE(window->core().link.readerArgs().socket->isClosed());
+    EXPECT_TRUE(window->core().parts().link.readerArgs().socket->isClosed());
 }
 
 std::vector<std::string> SimulatedBoardTest::givingUpStatusTexts(std::vector<std::string> before) {

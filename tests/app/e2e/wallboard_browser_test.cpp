@@ -51,8 +51,9 @@ class WallboardBrowserTest : public SimulatedBoardTest {
         webPort = freePort();
         web = "-web" + std::to_string(webPort);
         startBoard({web.c_str()});
-        ASSERT_TRUE(runEventsUntil([this] { return window->core().table.count() == kAgents; },
-                                   std::chrono::seconds(10)));
+        ASSERT_TRUE(
+            runEventsUntil([this] { return window->core().parts().table.count() == kAgents; },
+                           std::chrono::seconds(10)));
     }
 
     QString pageUrl(const char* query = "") const {
@@ -156,7 +157,7 @@ TEST_F(WallboardBrowserTest, FiltersSortsAndShowsAStateChangeWithinASecond) {
     // The change reaches the board from the simulator 100 s later by the board's clock, so A7
     // has the shortest duration; from then on the page has a second.
     clock.now += 100;
-    auto& table = window->core().table;
+    auto& table = window->core().parts().table;
     ASSERT_TRUE(runEventsUntil([&] { return table.record(table.findAgent("A7")).mode == "AUX6"; },
                                std::chrono::milliseconds(kChangeAfterMs + 10000)));
     QElapsedTimer sinceTheBoard;

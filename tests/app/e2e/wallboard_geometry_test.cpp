@@ -102,8 +102,9 @@ class WallboardGeometryTest : public SimulatedBoardTest {
         webPort = freePort();
         web = "-web" + std::to_string(webPort);
         startBoard({web.c_str()});
-        ASSERT_TRUE(runEventsUntil([this] { return window->core().table.count() == kAgents; },
-                                   std::chrono::seconds(30)));
+        ASSERT_TRUE(
+            runEventsUntil([this] { return window->core().parts().table.count() == kAgents; },
+                           std::chrono::seconds(30)));
     }
 
     // Resizes the page and waits until it has fitted itself to the new size (its rows are

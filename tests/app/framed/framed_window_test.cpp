@@ -130,7 +130,7 @@ TEST_F(FramedWindow, RestoredOuterSizeIsTheSavedOneAtStartUpAndStaysSoAcrossRuns
         EXPECT_EQ(window->getMainWindowSize().width, 800);
         EXPECT_EQ(window->getMainWindowSize().height, 600);
         clock.now += 10;  // each run's save keeps the last file under a name of its own
-        window->core().layout.saveTableConfig();
+        window->core().layout().saveTableConfig();
         EXPECT_EQ(savedWindowSize(), "windowsize=800,600;");
     }
     EXPECT_TRUE(modals->shown.empty());
@@ -144,13 +144,13 @@ TEST_F(FramedWindow, RestoreOfTheShownWindowGivesTheOuterSizeAndHugeSizesFitTheS
     })) << "the window manager framed the window";
 
     workDir.write("BrevixTable.cfg", "windowsize=700,500;\n");
-    window->core().layout.restoreTableConfig();  // as the About box's Restore does
+    window->core().layout().restoreTableConfig();  // as the About box's Restore does
     OuterSize outer = settledOuterSize(*window, {700, 500, true});
     EXPECT_EQ(outer.width, 700);
     EXPECT_EQ(outer.height, 500);
 
     workDir.write("BrevixTable.cfg", "windowsize=99999999,99999999;\n");
-    window->core().layout.restoreTableConfig();
+    window->core().layout().restoreTableConfig();
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     outer = settledOuterSize(*window, {screen.width(), screen.height(), true});
     EXPECT_EQ(outer.width, screen.width());
@@ -159,7 +159,7 @@ TEST_F(FramedWindow, RestoreOfTheShownWindowGivesTheOuterSizeAndHugeSizesFitTheS
 
 TEST_F(FramedWindow, AFittedBoardMaximisedFillsTheScreenSortedWithItsCountersAndWholeDurations) {
     auto window = startWindow({"-fit", "-colors"});
-    BoardCore& core = window->core();
+    BoardParts& core = window->core().parts();
     for (int agent = 0; agent < 400; ++agent) {
         clock.now = 1000 + 37 * agent;
         const std::string id = std::to_string(7000 + agent);

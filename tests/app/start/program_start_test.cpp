@@ -65,7 +65,7 @@ TEST(ProgramStart, EveryArgumentAfterTheNameIsTheProgramsAndQtTakesNone) {
             auto* window = qobject_cast<CBrevixDlg*>(widget);
             if (window == nullptr) continue;
             seen.windowFound = true;
-            seen.settings = window->core().settings;
+            seen.settings = window->core().parts().settings;
             seen.queueFilter = findControl<QLineEdit>(*window, kIdQueueFilterBox)->text();
             seen.direction = window->layoutDirection();
             seen.toolkitArguments = QApplication::arguments();

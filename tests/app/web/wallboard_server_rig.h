@@ -36,11 +36,11 @@ struct WallboardServerRig {
     std::unique_ptr<WallboardServer> server;
 
     explicit WallboardServerRig(const char* token = "", WallboardViewers::Timing timing = {}) {
-        web.board.settings.webHost.assign("127.0.0.1");
-        web.board.settings.webPort = 0;
-        web.board.settings.webToken.assign(token);
+        web.board.extensions.webHost.assign("127.0.0.1");
+        web.board.extensions.webPort = 0;
+        web.board.extensions.webToken.assign(token);
         web.feed.setLinkState("LIVE", false);
-        server = std::make_unique<WallboardServer>(web.feed, web.board.settings, timing);
+        server = std::make_unique<WallboardServer>(web.feed, web.board.extensions, timing);
         QString error;
         started = server->start(error);
     }

@@ -26,6 +26,3 @@ class AlarmSignals final : public QObject, public AlarmView {
     DurationAlarms& alarms_;
     QString title_;  // the window's own title, without the count
 };
-
-// Only with alarm= lines in the options file: without them the window stays as it was.
-void attachDurationAlarms(QDialog& window, CMsflexgrid1& grid, DurationAlarms& alarms);

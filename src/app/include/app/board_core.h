@@ -1,34 +1,39 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
-#include "settings/grid_view.h"
-#include "board/agent_message.h"
-#include "board/agent_table.h"
-#include "board/duration_alarms.h"
-#include "board/row_placement.h"
-#include "board/row_renderer.h"
-#include "board/state_counters.h"
+#include "app/board_parts.h"
+#include "app/board_view_options.h"
+#include "app/wallboard_start.h"
 #include "link/agent_msg_target.h"
-#include "link/link_state.h"
-#include "link/link_window.h"
-#include "link/reconnector.h"
-#include "link/server_link.h"
-#include "settings/board_settings.h"
+#include "link/link_reconnection.h"
 #include "settings/clock.h"
-#include "settings/colour_tables.h"
-#include "settings/debug_log.h"
+#include "settings/layout_extension_lines.h"
 #include "settings/layout_file.h"
-#include "settings/message_sink.h"
+#include "web/wallboard_grid.h"
 
-// The main window's side of the program as one plain object: the settings, the tables, the
-// agent board, the server link and the layout file, wired to the window through its small
-// interfaces. The window thread owns it for the whole run.
+class CMsflexgrid1;
+class GridFit;
+class LinkStateIndicator;
+class QDialog;
+class QLineEdit;
+class StateCountersStrip;
+
+// The one place where the program is put together: the plain parts, the window's side of
+// them and every extension the command line or the options file asks for are made and wired
+// here, and nowhere else. The window gives its controls and small interfaces, and then talks
+// to the program only through the commands below. The window thread owns it for the whole
+// run.
 class BoardCore {
   public:
+    // The window's controls the composition needs, and its small interfaces.
     struct WindowParts {
-        GridView& grid;
+        QDialog& dialog;
+        CMsflexgrid1& grid;
+        QLineEdit& statusLine;
+        GridFit& gridFit;
         MessageSink& messages;
         LinkWindow& linkWindow;
         LayoutWindow& layoutWindow;
@@ -36,32 +41,52 @@ class BoardCore {
     };
 
     BoardCore(const WindowParts& window, const Clock& clock);
+    BoardCore(const BoardCore&) = delete;
+    BoardCore& operator=(const BoardCore&) = delete;
 
     // The window's start-up after its controls exist: defaults, the scan format, the command
     // line, the three connection boxes, the grid's columns, the options file and, with
-    // -restore, the saved layout.
+    // -restore, the saved layout; then the window's side of the link state and the
+    // extensions that were asked for.
     void initialise(int argc, const char* const* argv, AgentMsgTarget& mainWindow);
-    // -reconnect: the link starts again by itself after a loss, on `timer`.
-    void enableReconnection(OneShotTimer& timer);
 
-    BoardSettings settings;
-    OptionTables tables;
-    AgentMessageScan scan;
-    DebugLog log;
-    AgentTable table;
-    RowRenderer renderer;
-    RowPlacement rows;
-    StateCounters counters;
-    ServerLink link;
-    LayoutFile layout;
-    LinkState linkState;
-    DurationAlarms alarms;
-    std::optional<Reconnector> reconnector;
+    // The window's commands.
+    void start();  // the Start button
+    // The exit command, once the user said Yes: the link closes, and what waits on it stops.
+    void exit();
+    void refresh();  // the refresh timer
+    // A check box's new state (a click, or the layout's restore).
+    void checkBoxClicked(LayoutCheckBox box, bool checked);
+    // A hand-over from the reader thread; takes the block.
+    void handOver(char* block, int32_t kind);
+    // The About box's Save and Restore.
+    LayoutFile& layout() { return layout_; }
+    // Fit, counters and sort: the context menu and the About box show their state.
+    BoardViewOptions& viewOptions() { return viewOptions_; }
+
+    // For tests, the screenshot tool and the benchmarks, which drive the parts directly.
+    BoardParts& parts() { return parts_; }
 
   private:
     void writeConnectionBoxes();
+    void attachLinkState();
+    void attachReconnection();
+    void attachDurationAlarms();
+    void setUpGridExtras();
+    void showWallboardStart(const WallboardStart& start);
 
-    GridView& grid_;
-    LinkWindow& linkWindow_;
+    QDialog& dialog_;
+    CMsflexgrid1& grid_;
+    QLineEdit& statusLine_;
     MessageSink& messages_;
+    LinkWindow& linkWindow_;
+    const Clock& clock_;
+    WallboardGrid shownGrid_;  // between the board and the grid; -web reads it
+    BoardParts parts_;
+    StateCountersStrip* countersStrip_;  // owned by the grid
+    BoardViewOptions viewOptions_;
+    LayoutExtensionLines layoutExtensionLines_;
+    LayoutFile layout_;
+    LinkStateIndicator* indicator_ = nullptr;  // owned by the window
+    std::optional<LinkReconnection> reconnection_;
 };

@@ -7,31 +7,26 @@
 #include <cstdint>
 
 #include "app/board_core.h"
-#include "app/wallboard_start.h"
+#include "app/connection_controls.h"
+#include "app/window_messages.h"
 #include "app/window_outer_size.h"
 #include "board/row_placement.h"
 #include "link/agent_msg_target.h"
-#include "link/link_window.h"
 #include "settings/clock.h"
 #include "settings/layout_file.h"
-#include "settings/message_sink.h"
-#include "web/wallboard_grid.h"
 
 class CMsflexgrid1;
 class GridFit;
 class HandOverBatches;
-class StateCountersStrip;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
 // The main window: the connection boxes, Start and Exit, the status line, the three check
-// boxes, the queue filter box and the agent grid. It is the one place where the plain parts
-// of the program meet the window system: their messages, boxes, timer and hand-overs from
-// the reader thread all come through here.
+// boxes, the queue filter box and the agent grid. Its controls and commands meet the program
+// through BoardCore; the server link reaches the window through ConnectionControls and
+// WindowMessages, and the reader thread's hand-overs come through here.
 class CBrevixDlg final : public QDialog,
-                         public MessageSink,
-                         public LinkWindow,
                          public LayoutWindow,
                          public QueueFilterSource,
                          public AgentMsgTarget {
@@ -46,17 +41,9 @@ class CBrevixDlg final : public QDialog,
 
     BoardCore& core() { return core_; }
     GridView& grid();
-
-    void setStatusLine(const char* text) override;
-    void showMessage(const char* text) override;
-    bool askYesNo(const char* question) override;
-
-    void readBox(ConnectBox box, char* out, std::size_t capacity) const override;
-    void writeBox(ConnectBox box, const char* text) override;
-    void setConnectControlsEnabled(bool enabled) override;
-    void startRefreshTimer(int32_t milliseconds) override;
-    void stopRefreshTimer() override;
-    void runWhileWaiting(const std::function<void()>& work) override;
+    MessageSink& messages() { return messages_; }
+    LinkWindow& linkWindow() { return connection_; }
+    LayoutExtensionWindow& viewOptions() { return core_.viewOptions(); }
 
     GridView::PixelSize getMainWindowSize() const override;
     void setMainWindowSize(int32_t width, int32_t height) override;
@@ -64,12 +51,6 @@ class CBrevixDlg final : public QDialog,
     void setCheckedAndClick(LayoutCheckBox box, bool checked) override;
     void readQueueFilter(char* out, std::size_t capacity) const override;
     void setQueueFilter(const char* text) override;
-    bool isGridFitted() const override;
-    void setGridFitted(bool fitted) override;
-    bool areStateCountersShown() const override;
-    void setStateCountersShown(bool shown) override;
-    int32_t shownSortColumn(bool& descending) const override;
-    void setShownSort(int32_t column, bool descending) override;
     void holdLayoutWork(bool held) override;
 
     // Safe from any thread: queues the block for the window thread, which hands it to the
@@ -94,37 +75,38 @@ class CBrevixDlg final : public QDialog,
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
-    void buildControls();
-    void bindControls();
+    // The controls the program reads and writes, found once the template is built.
+    struct Controls {
+        QPushButton* start;
+        QPushButton* exit;
+        QLineEdit* host;
+        QLineEdit* port;
+        QLineEdit* refresh;
+        QLineEdit* statusLine;
+        QLineEdit* queueFilter;
+        QCheckBox* hideLoggedOut;
+        QCheckBox* showHeldTime;
+        QCheckBox* disableRedrawSaveMode;
+        GridFit* gridFit;  // owned by the window
+    };
+
+    Controls buildControls();
     void connectCommands();
     void addContextMenu();
-    void showWallboardStart(const WallboardStart& start);
-    void OnInitDialog(int argc, const char* const* argv, const Clock& clock);
+    void OnInitDialog(int argc, const char* const* argv);
     void OnCheckBox(LayoutCheckBox box);
     void OnAbout();
     void OnExportCsv();
 
-    QLineEdit* connectBox(ConnectBox box) const;
     QCheckBox* checkBox(LayoutCheckBox box) const;
 
-    CMsflexgrid1* grid_;
-    WallboardGrid wallboardGrid_;  // between the board and the grid; -web reads it
-    BoardCore core_;
+    CMsflexgrid1* grid_;  // adopted at its place in the template
+    Controls controls_;
     QTimer refreshTimer_;
-    bool filterEdited_ = false;  // the queue box changed since the last refresh
     WindowOuterSize outerSize_;
-    HandOverBatches* handOvers_;              // owned by the window
-    GridFit* gridFit_ = nullptr;              // owned by the window
-    StateCountersStrip* counters_ = nullptr;  // owned by the grid
-    // The controls the program reads and writes, bound once after they are built.
-    QPushButton* startButton_ = nullptr;
-    QPushButton* exitButton_ = nullptr;
-    QLineEdit* hostBox_ = nullptr;
-    QLineEdit* portBox_ = nullptr;
-    QLineEdit* refreshBox_ = nullptr;
-    QLineEdit* statusLine_ = nullptr;
-    QLineEdit* queueFilterBox_ = nullptr;
-    QCheckBox* hideLoggedOut_ = nullptr;
-    QCheckBox* showHeldTime_ = nullptr;
-    QCheckBox* disableRedrawSaveMode_ = nullptr;
+    WindowMessages messages_;
+    ConnectionControls connection_;
+    BoardCore core_;
+    HandOverBatches* handOvers_;  // owned by the window
+    bool filterEdited_ = false;   // the queue box changed since the last refresh
 };

@@ -5,9 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/board_core.h"
+#include "app/wallboard_start.h"
 #include "web/wallboard_feed.h"
-#include "web/wallboard_grid.h"
 
 class WallboardServer;
 
@@ -18,18 +17,18 @@ class WallboardShell final : public QObject {
     Q_OBJECT
 
   public:
-    // The wallboard for `core`, whose grid is `grid`, or nullptr without -web or when it
-    // cannot start; `line` says where it is served or why it is not.
-    static WallboardShell* startFor(QObject& window, BoardCore& core, WallboardGrid& grid,
-                                    const Clock& clock, std::string& line);
+    // The wallboard of `sources`, or nullptr without -web or when it cannot start; `line`
+    // says where it is served or why it is not.
+    static WallboardShell* startFor(QObject& window, const WallboardSources& sources,
+                                    std::string& line);
     ~WallboardShell() override;
 
     WallboardServer& server() { return *server_; }
 
   private:
-    WallboardShell(QObject& window, BoardCore& core, WallboardGrid& grid, const Clock& clock);
+    WallboardShell(QObject& window, const WallboardSources& sources);
 
-    BoardCore& core_;
+    const LinkState& linkState_;
     WallboardFeed feed_;
     std::unique_ptr<WallboardServer> server_;
 };

@@ -4,7 +4,11 @@
 #include <QObject>
 #include <string>
 
-#include "app/board_core.h"
+#include "board/agent_table.h"
+#include "board/state_counters.h"
+#include "link/link_state.h"
+#include "settings/clock.h"
+#include "settings/extension_settings.h"
 #include "web/wallboard_grid.h"
 
 // What became of -web: where the wallboard is served, or why it is not (refused). Empty
@@ -14,8 +18,17 @@ struct WallboardStart {
     std::string line;
 };
 
+// What the wallboard shows and where it is served.
+struct WallboardSources {
+    const ExtensionSettings& settings;
+    WallboardGrid& grid;
+    const AgentTable& table;
+    StateCounters& counters;
+    const LinkState& linkState;
+    const Clock& clock;
+};
+
 // -web: starts the wallboard for the window when the command line asks for it. A build
 // without Qt's WebSockets (the Windows build) has none and says so. The line also goes to the
 // standard error.
-WallboardStart startWallboard(QObject& window, BoardCore& core, WallboardGrid& grid,
-                              const Clock& clock);
+WallboardStart startWallboard(QObject& window, const WallboardSources& sources);

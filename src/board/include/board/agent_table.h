@@ -9,6 +9,7 @@
 #include "settings/clock.h"
 #include "settings/colour_tables.h"
 #include "settings/debug_log.h"
+#include "settings/extension_settings.h"
 #include "settings/message_sink.h"
 
 // Every agent the server has reported since start, in the order their ids first arrived.
@@ -18,11 +19,12 @@ class AgentTable {
     static constexpr int32_t kCapacity = 400;
 
     AgentTable(const AgentMessageScan& scan, const AuxTitleTable& auxTitles,
-               const BoardSettings& settings, const Clock& clock, MessageSink& messages,
-               const DebugLog& log)
+               const BoardSettings& settings, const ExtensionSettings& extensions,
+               const Clock& clock, MessageSink& messages, const DebugLog& log)
         : scan_(scan),
           auxTitles_(auxTitles),
           settings_(settings),
+          extensions_(extensions),
           clock_(clock),
           messages_(messages),
           log_(log) {}
@@ -53,6 +55,7 @@ class AgentTable {
     const AgentMessageScan& scan_;
     const AuxTitleTable& auxTitles_;
     const BoardSettings& settings_;
+    const ExtensionSettings& extensions_;
     const Clock& clock_;
     MessageSink& messages_;
     const DebugLog& log_;

@@ -6,8 +6,8 @@
 #include "board/agent_record.h"
 #include "board/agent_table.h"
 #include "settings/alarm_table.h"
-#include "settings/board_settings.h"
 #include "settings/clock.h"
+#include "settings/extension_settings.h"
 
 // Where alarms reach the supervisor beyond the row's marker.
 class AlarmView {
@@ -28,9 +28,9 @@ class DurationAlarms {
   public:
     static constexpr int64_t kBellIntervalSeconds = 10;
 
-    DurationAlarms(const AlarmTable& limits, const BoardSettings& settings,
+    DurationAlarms(const AlarmTable& limits, const ExtensionSettings& extensions,
                    const AgentTable& agents, const Clock& clock)
-        : limits_(limits), settings_(settings), agents_(agents), clock_(clock) {}
+        : limits_(limits), extensions_(extensions), agents_(agents), clock_(clock) {}
 
     void setView(AlarmView* view) { view_ = view; }
 
@@ -68,7 +68,7 @@ class DurationAlarms {
     void ringIfDue();
 
     const AlarmTable& limits_;
-    const BoardSettings& settings_;
+    const ExtensionSettings& extensions_;
     const AgentTable& agents_;
     const Clock& clock_;
     AlarmView* view_ = nullptr;

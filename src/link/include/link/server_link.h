@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "board/agent_table.h"
 #include "board/row_placement.h"
@@ -11,24 +12,30 @@
 #include "link/link_window.h"
 #include "link/nested_message_boxes.h"
 #include "link/reader_thread.h"
-#include "link/reconnector.h"
 #include "link/status_line_messages.h"
 #include "settings/board_settings.h"
 #include "settings/debug_log.h"
 #include "settings/message_sink.h"
 
 // Where the window thread meets the link: the Start command and the handler of the texts
-// the reader thread hands over.
-class ServerLink final : public ReconnectTarget {
+// the reader thread hands over. What goes beyond it (starting again after a loss, the link
+// state) lives beside it, as observers of its events and through its restart entry point.
+class ServerLink final {
   public:
     ServerLink(BoardSettings& settings, LinkWindow& window, MessageSink& messages,
                AgentTable& table, RowPlacement& rows, const DebugLog& log);
     // Closes the connection and waits for the reader thread, which ends without reporting it.
-    ~ServerLink() override;
+    ~ServerLink();
+    ServerLink(const ServerLink&) = delete;
+    ServerLink& operator=(const ServerLink&) = delete;
 
-    // Told of every change of the link; at most kMostObservers.
-    static constexpr int kMostObservers = 2;
+    // Told of every change of the link, in the order they were added. Added at start-up,
+    // before the first Start: telling them allocates nothing.
     void addObserver(LinkObserver& observer);
+    // Another part starts the link again after a loss (-reconnect): a server that vanished
+    // without closing must then be noticed, and a loss or a refused registration is told on
+    // the status line only, without a box that asks for a reset.
+    void setRestartedAfterLoss(bool restarted) { restartedAfterLoss_ = restarted; }
 
     // The Start button: check the boxes, connect, start the reader, register, start timer 59.
     // The window keeps painting while the name is resolved and the connection is made; a
@@ -44,10 +51,13 @@ class ServerLink final : public ReconnectTarget {
     // Start waits for its connection: the attempt is given up at once, without a word.
     void closeForExit();
 
-    // -reconnect: the Start sequence again, from so_init on, with the host, port and period
-    // of the last good Start; its failures go to the status line, not to boxes.
-    bool reconnect() override;
-    void abandonAttempt(const char* reason) override;
+    // The Start sequence again, from so_init on, with the host, port and period of the last
+    // good Start; its failures go to the status line, not to boxes. true when it connected
+    // and sent the registration; false as well while a Start is under way.
+    bool restart();
+    // Gives up a connection whose registration got no reply: `reason` to the status line,
+    // the timer stopped, the connection closed.
+    void abandonAttempt(const char* reason);
 
     const ReaderThreadArgs& readerArgs() const { return readerArgs_; }
 
@@ -90,7 +100,8 @@ class ServerLink final : public ReconnectTarget {
     // only its status line.
     MessageSink* startMessages_;
     StatusLineMessages statusLineOnly_;
-    LinkObserver* observers_[kMostObservers] = {};
+    std::vector<LinkObserver*> observers_;
+    bool restartedAfterLoss_ = false;
     NestedMessageBoxes replyBoxes_;  // refused or invalid registration replies
     NestedMessageBoxes fatalBoxes_;  // ERROR reports about the link
 };

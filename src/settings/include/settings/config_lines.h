@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 
 // The line discipline that the options file and the layout file share. Lines are read
 // into a 510-byte buffer, so one read yields at most 509 characters and the rest of a
@@ -28,3 +29,13 @@ class ConfigLineReader {
 // so "AUX4294967302" would read as AUX6. A form whose numbers do not all fit in 32 bits
 // counts as not read. true when every one of the `count` values fits.
 bool allFitInt32(const long long* values, int count);
+
+// sscanf() of one of the line forms, which all start with their keyword ("fontsize=%f;"):
+// a line that does not start with it is not read at all, since the conversion, which fails
+// there anyway, is what takes the time in a long file.
+template <typename... Values>
+int scanForm(const char* line, const char* format, Values*... values) {
+    const std::size_t keyword = std::strcspn(format, "%");
+    if (std::strncmp(line, format, keyword) != 0) return 0;
+    return std::sscanf(line, format, values...);
+}

@@ -28,16 +28,6 @@ class LayoutWindow {
     // The queue filter box's text, cut to `capacity` characters (out holds capacity + 1).
     virtual void readQueueFilter(char* out, std::size_t capacity) const = 0;
     virtual void setQueueFilter(const char* text) = 0;
-    // Whether the grid fills the window ("Fit grid to window", -fit).
-    virtual bool isGridFitted() const = 0;
-    virtual void setGridFitted(bool fitted) = 0;
-    // Whether the state counters strip shows under the grid.
-    virtual bool areStateCountersShown() const = 0;
-    virtual void setStateCountersShown(bool shown) = 0;
-    // The column the shown rows are sorted by (with the order), or -1 for the grid's own
-    // order. A column the grid does not have is ignored.
-    virtual int32_t shownSortColumn(bool& descending) const = 0;
-    virtual void setShownSort(int32_t column, bool descending) = 0;
     // Held while a layout file is applied: the window may leave the work that follows a
     // change of font, size or fit (measuring texts, placing the grid's parts) until the hold
     // ends and then do it once, so that a file of any length applies in time linear in its
@@ -45,19 +35,31 @@ class LayoutWindow {
     virtual void holdLayoutWork(bool held) = 0;
 };
 
+// Lines a layout carries beyond its own items: written after them, before the end of the
+// file, and offered every line that none of the layout's own forms reads.
+class LayoutFileHook {
+  public:
+    virtual ~LayoutFileHook() = default;
+    virtual void writeLines(std::FILE* out) const = 0;
+    // true when the line was one of the hook's forms.
+    virtual bool applyLine(const char* line) = 0;
+};
+
 // Saves the grid and window layout to BrevixTable.cfg in the working directory (moving an
 // existing file aside to BrevixTable-<seconds>.cfg once the new one is written whole) and
-// applies it again.
+// applies it again. `hook`, when given, reads and writes the lines beyond the layout's own.
 class LayoutFile {
   public:
     LayoutFile(GridView& grid, LayoutWindow& window, MessageSink& messages,
-               const BoardSettings& settings, const DebugLog& log, const Clock& clock)
+               const BoardSettings& settings, const DebugLog& log, const Clock& clock,
+               LayoutFileHook* hook)
         : grid_(grid),
           window_(window),
           messages_(messages),
           settings_(settings),
           log_(log),
-          clock_(clock) {}
+          clock_(clock),
+          hook_(hook) {}
 
     // The About box's Save and Restore buttons: each asks first, then acts on Yes.
     void confirmAndSave();
@@ -74,7 +76,6 @@ class LayoutFile {
     void writeSizesAndFont(std::FILE* out) const;
     void writeColumns(std::FILE* out) const;
     void writeCheckBoxesAndFilter(std::FILE* out) const;
-    void writeViewOptions(std::FILE* out) const;
 
     void applyLine(const char* line);
     bool applySizeLine(const char* line);
@@ -82,7 +83,6 @@ class LayoutFile {
     bool applyColumnLine(const char* line);
     bool applyCheckBoxLine(const char* line);
     bool applyQueueFilterLine(const char* line);
-    bool applyViewOptionLine(const char* line);
 
     void tellUser(const char* text);
 
@@ -92,4 +92,5 @@ class LayoutFile {
     const BoardSettings& settings_;
     const DebugLog& log_;
     const Clock& clock_;
+    LayoutFileHook* hook_;
 };

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "settings/board_settings.h"
+#include "settings/extension_settings.h"
 
 // The wallboard's access rules, kept apart from the server so they are checked without one.
 
@@ -13,7 +13,7 @@ inline constexpr const char* kWebTokenCookie = "brevix_wallboard";
 // Why the wallboard must not start with these settings, or nullptr when it may: a port
 // outside 1..65535, a host that is not a dotted IPv4 address, a token that is too short or
 // holds characters a cookie cannot carry, and no token on an address other than loopback.
-const char* webServerRefusal(const BoardSettings& settings);
+const char* webServerRefusal(const ExtensionSettings& settings);
 
 // Four decimals 0..255 separated by dots, nothing else (names are never looked up).
 bool isDottedAddress(const char* text);

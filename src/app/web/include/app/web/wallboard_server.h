@@ -9,7 +9,7 @@
 
 #include "app/web/wallboard_viewers.h"
 #include "app/web/web_listener.h"
-#include "settings/board_settings.h"
+#include "settings/extension_settings.h"
 #include "web/http_request_head.h"
 #include "web/wallboard_feed.h"
 
@@ -31,7 +31,7 @@ class WallboardServer final : public QObject {
     // What the answers on one connection may hold unsent before its next request waits.
     static constexpr qint64 kMaxUnsentBytes = 256 * 1024;
 
-    WallboardServer(WallboardFeed& feed, const BoardSettings& settings,
+    WallboardServer(WallboardFeed& feed, const ExtensionSettings& settings,
                     const WallboardViewers::Timing& timing = {}, QObject* parent = nullptr);
 
     // Listens on the settings' address and port; false with the reason in `error`.
@@ -57,7 +57,7 @@ class WallboardServer final : public QObject {
     void takeWebSockets();
 
     WallboardFeed& feed_;
-    const BoardSettings& settings_;
+    const ExtensionSettings& settings_;
     WebListener listener_;
     QWebSocketServer websockets_;
     WallboardViewers viewers_;

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#include "app/board_view_options.h"
+
+#include "app/grid/msflexgrid1.h"
+#include "app/grid/state_counters_strip.h"
+#include "app/grid_fit.h"
+
+bool BoardViewOptions::isGridFitted() const {
+    return fit_.isFitted();
+}
+
+void BoardViewOptions::setGridFitted(bool fitted) {
+    fit_.setFitted(fitted);
+}
+
+bool BoardViewOptions::areStateCountersShown() const {
+    return counters_.isShown();
+}
+
+void BoardViewOptions::setStateCountersShown(bool shown) {
+    counters_.setShown(shown);
+}
+
+int32_t BoardViewOptions::shownSortColumn(bool& descending) const {
+    descending = grid_.shownSortOrder() == Qt::DescendingOrder;
+    return grid_.shownSortColumn();
+}
+
+void BoardViewOptions::setShownSort(int32_t column, bool descending) {
+    if (column < 0 || column >= grid_.getColumnCount()) return;
+    grid_.sortShownRows(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+QAction* BoardViewOptions::countersAction() const {
+    return counters_.action();
+}
