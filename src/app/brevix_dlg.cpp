@@ -30,6 +30,7 @@
 #include "app/grid/find_bar.h"
 #include "app/grid/msflexgrid1.h"
 #include "app/grid/screen_area.h"
+#include "app/grid/shown_rows_text.h"
 #include "app/grid/sort_menu.h"
 #include "app/grid/state_counters_strip.h"
 #include "app/grid_fit.h"
@@ -147,7 +148,7 @@ void CBrevixDlg::connectCommands() {
     connect(queueFilterBox_, &QLineEdit::textChanged, this, [this] { filterEdited_ = true; });
     connect(&refreshTimer_, &QTimer::timeout, this, [this] {
         core_.rows.refreshAgentRows();
-        if (std::exchange(filterEdited_, false)) grid_->showTopOfOrder();
+        if (std::exchange(filterEdited_, false)) grid_->sorting().showTopOfOrder();
     });
 }
 
@@ -185,8 +186,8 @@ void CBrevixDlg::OnInitDialog(int argc, const char* const* argv, const Clock& cl
     attachDurationAlarms(*this, *grid_, core_.alarms);
     // Supervisors act on the duration: its text is never cut short.
     grid_->keepColumnWhole(kColumnDuration);
-    grid_->setSortKey(kColumnDuration, readDuration);
-    grid_->setFindColumns({kColumnId, kColumnName, kColumnExtension});
+    grid_->sorting().setSortKey(kColumnDuration, readDuration);
+    grid_->findBar().setColumns({kColumnId, kColumnName, kColumnExtension});
     if (core_.settings.fitGrid) gridFit_->setFitted(true);
     showWallboardStart(startWallboard(*this, core_, wallboardGrid_, clock));
 }
@@ -211,7 +212,7 @@ void CBrevixDlg::OnCheckBox(LayoutCheckBox box) {
         case LayoutCheckBox::HideLoggedOut:
             core_.settings.hideLoggedOut = checked;
             core_.rows.refreshAgentRows();
-            grid_->showTopOfOrder();
+            grid_->sorting().showTopOfOrder();
             break;
         case LayoutCheckBox::ShowHeldTime:
             core_.settings.showHeldTime = checked;
@@ -236,7 +237,8 @@ void CBrevixDlg::OnExportCsv() {
 bool CBrevixDlg::exportShownRows(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(grid_->shownRowsAsCsv(kColumnDuration, QStringLiteral("Duration seconds")));
+    file.write(
+        csvOfShownRows(*grid_->model(), kColumnDuration, QStringLiteral("Duration seconds")));
     return file.commit();
 }
 
@@ -406,13 +408,13 @@ void CBrevixDlg::setStateCountersShown(bool shown) {
 }
 
 int32_t CBrevixDlg::shownSortColumn(bool& descending) const {
-    descending = grid_->shownSortOrder() == Qt::DescendingOrder;
-    return grid_->shownSortColumn();
+    descending = grid_->sorting().order() == Qt::DescendingOrder;
+    return grid_->sorting().column();
 }
 
 void CBrevixDlg::setShownSort(int32_t column, bool descending) {
     if (column < 0 || column >= grid_->getColumnCount()) return;
-    grid_->sortShownRows(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    grid_->sorting().sortBy(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void CBrevixDlg::holdLayoutWork(bool held) {
