@@ -48,6 +48,7 @@ TEST_F(SortedBoard, HeaderClicksSortFourHundredRowsByDurationWhilePlacementKeeps
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, durationCaption);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, durationCaption);
     ASSERT_EQ(grid->sorting().order(), Qt::DescendingOrder);
+    EXPECT_EQ(grid->accessibleDescription(), "sorted by Duration, descending") << "for readers";
 
     // Every seventh agent changes mode at each step while the clock moves on.
     for (int step = 1; step <= 20; ++step) {
