@@ -8,7 +8,7 @@ class QTableView;
 
 // The grid's one font for all cells: Tahoma, or on a machine without it a sans font it has,
 // at the size the program sets. The size is kept as set, so the font steps and the layout
-// file keep their numbers; the font shown is capped at the largest size a layout may hold.
+// file keep their numbers; the font drawn is never larger than kLargestFontPoints.
 class GridFont {
   public:
     GridFont();

@@ -45,6 +45,7 @@ CMsflexgrid1::CMsflexgrid1(QWidget* parent)
             [this](int column, int, int pixels) { widths_.takeUsersWidth(column, pixels); });
     connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             &CMsflexgrid1::resizeColumnToContents);
+    // A click on a column's caption steps the order shown.
     sorting_ = new GridSorting(*this, *shownRows_);
     horizontalHeader()->setHighlightSections(false);
 
