@@ -6,7 +6,6 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <cmath>
-#include <utility>
 
 #include "app/grid/cell_delegate.h"
 #include "app/grid/find_bar.h"
@@ -156,10 +155,7 @@ void CMsflexgrid1::resizeEvent(QResizeEvent* event) {
 
 // A fitted grid's columns share the rows' width; others show their own widths.
 void CMsflexgrid1::shareWidth() {
-    if (layoutHeld_) {
-        widthsDue_ = true;
-        return;
-    }
+    if (layoutWork_.postpones(HeldLayoutWork::kWidths)) return;
     widths_.fill(fitted_ ? viewport()->width() : 0, getColumnCount());
 }
 
@@ -171,10 +167,7 @@ void CMsflexgrid1::setFooter(QWidget* footer, bool shown) {
 
 // The view sets its margins for the header; the footer takes its room below the rows.
 void CMsflexgrid1::updateGeometries() {
-    if (layoutHeld_) {
-        geometriesDue_ = true;
-        return;
-    }
+    if (layoutWork_.postpones(HeldLayoutWork::kPlacing)) return;
     QTableView::updateGeometries();
     const int footerHeight =
         footer_ == nullptr || footer_->isHidden() ? 0 : footer_->sizeHint().height();
@@ -187,27 +180,19 @@ void CMsflexgrid1::updateGeometries() {
 }
 
 void CMsflexgrid1::holdLayoutWork(bool held) {
-    layoutHeld_ = held;
     // Changed captions are announced once too, unless a suspended redraw does that already.
     if (held) {
+        layoutWork_.hold();
         if (!redraw_->isSuspended()) model_->suspendChangeSignals();
         return;
     }
+    const unsigned due = layoutWork_.release();
     if (!redraw_->isSuspended()) model_->resumeChangeSignals();
-    doHeldLayoutWork();
-}
-
-// Measuring the header's texts for a new font or a new footer, or the screen's resolution for
-// the columns' widths, takes up to milliseconds; a layout file of a million such lines would
-// take an hour, so each is done once, at the end.
-void CMsflexgrid1::doHeldLayoutWork() {
-    if (std::exchange(fontDue_, false)) applyFont();
-    if (std::exchange(geometriesDue_, false)) {
-        updateGeometries();
-        // The rows' width may have changed with their parts.
-        widthsDue_ = widthsDue_ || fitted_;
-    }
-    if (std::exchange(widthsDue_, false)) shareWidth();
+    if ((due & HeldLayoutWork::kFont) != 0) applyFont();
+    // The rows' width may have changed with their parts.
+    const bool placed = (due & HeldLayoutWork::kPlacing) != 0;
+    if (placed) updateGeometries();
+    if ((due & HeldLayoutWork::kWidths) != 0 || (placed && fitted_)) shareWidth();
 }
 
 void CMsflexgrid1::flushPendingRepaints() {
@@ -239,9 +224,8 @@ bool CMsflexgrid1::getColumnWidth(int32_t column, int32_t& twips) const {
 bool CMsflexgrid1::setColumnWidth(int32_t column, int32_t twips) {
     if (column < 0 || column >= getColumnCount() || twips < 0) return false;
     redraw_->holdPainting();
-    if (layoutHeld_) {
+    if (layoutWork_.postpones(HeldLayoutWork::kWidths)) {
         widths_.setTwipsUnshown(column, twips);
-        widthsDue_ = true;
         return true;
     }
     widths_.setTwips(column, twips);
@@ -279,10 +263,7 @@ void CMsflexgrid1::setFontSize(float points) {
     // Every column grows or shrinks with the font, so that what fitted still fits.
     widths_.scale(static_cast<double>(points) / font_.points(), getColumnCount());
     font_.setPoints(points);
-    if (layoutHeld_) {
-        fontDue_ = true;
-        return;
-    }
+    if (layoutWork_.postpones(HeldLayoutWork::kFont)) return;
     applyFont();
 }
 

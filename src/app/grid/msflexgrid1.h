@@ -11,6 +11,7 @@
 #include "app/grid/grid_font.h"
 #include "app/grid/grid_sorting.h"
 #include "app/grid/grid_view.h"
+#include "app/grid/held_layout_work.h"
 #include "app/grid/server_text.h"
 
 class FindBar;
@@ -113,7 +114,6 @@ class CMsflexgrid1 : public QTableView, public GridView {
     // Paints the viewport and tells the repaint pacer how long it took.
     bool timedPaint(QEvent* event);
     void applyFont();
-    void doHeldLayoutWork();
     void shareWidth();
 
     GridModel* model_;
@@ -124,10 +124,7 @@ class CMsflexgrid1 : public QTableView, public GridView {
     CellToolTips toolTips_;
     GridFont font_;
     bool fitted_ = false;
-    bool layoutHeld_ = false;
-    bool fontDue_ = false;        // a font change waits for the end of the hold
-    bool geometriesDue_ = false;  // so does the placing of the grid's parts
-    bool widthsDue_ = false;      // and the sharing of the width among the columns
+    HeldLayoutWork layoutWork_;
     int32_t currentRow_ = 0;
     int32_t currentColumn_ = 0;
     ColumnWidths widths_;
