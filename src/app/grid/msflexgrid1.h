@@ -23,8 +23,8 @@ class RepaintPacer;
 // view shows it as a frozen column header that stays in place while the data rows scroll.
 // Users cannot edit cells, which the program writes through GridView; they can select rows
 // and copy them (Ctrl+C). The view shows the rows through SortedRows, so a click on a header
-// sorts what is shown. Finding, sorting and tooltips are parts of their own that the grid
-// holds.
+// sorts what is shown. The find box, the order shown, the tooltips, the font, the redraw
+// switch and the held layout work are small classes of their own that the grid holds.
 //
 // Beware: setColumnWidth here takes twips and hides the table view's pixel version.
 class CMsflexgrid1 : public QTableView, public GridView {
