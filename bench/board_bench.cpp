@@ -199,8 +199,8 @@ int main(int argc, char** argv) {
     measureRefresh(board, true, "full refresh with repaint:");
 
     // The view sorted by Duration, longest first, as a supervisor would keep it.
-    shown.grid().setSortKey(kColumnDuration, readDuration);
-    shown.grid().sortShownRows(kColumnDuration, Qt::DescendingOrder);
+    shown.grid().sorting().setSortKey(kColumnDuration, readDuration);
+    shown.grid().sorting().sortBy(kColumnDuration, Qt::DescendingOrder);
     board.settings.hideLoggedOut = 1;
     measureMessages(board, messages, false, "sorted, messages, no painting:");
     measureMessages(board, messages, true, "sorted, messages, painted every 100:");

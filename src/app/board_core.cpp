@@ -92,7 +92,7 @@ void BoardCore::checkBoxClicked(LayoutCheckBox box, bool checked) {
         case LayoutCheckBox::HideLoggedOut:
             settings.hideLoggedOut = checked ? 1 : 0;
             parts_.rows.refreshAgentRows();
-            grid_.showTopOfOrder();
+            grid_.sorting().showTopOfOrder();
             break;
         case LayoutCheckBox::ShowHeldTime:
             settings.showHeldTime = checked ? 1 : 0;
@@ -140,8 +140,8 @@ void BoardCore::attachDurationAlarms() {
 void BoardCore::setUpGridExtras() {
     // Supervisors act on the duration: its text is never cut short.
     grid_.keepColumnWhole(kColumnDuration);
-    grid_.setSortKey(kColumnDuration, readDuration);
-    grid_.setFindColumns({kColumnId, kColumnName, kColumnExtension});
+    grid_.sorting().setSortKey(kColumnDuration, readDuration);
+    grid_.findBar().setColumns({kColumnId, kColumnName, kColumnExtension});
 }
 
 // Where the supervisor looks, without a box: a refusal on the status line until the link

@@ -22,13 +22,13 @@ void BoardViewOptions::setStateCountersShown(bool shown) {
 }
 
 int32_t BoardViewOptions::shownSortColumn(bool& descending) const {
-    descending = grid_.shownSortOrder() == Qt::DescendingOrder;
-    return grid_.shownSortColumn();
+    descending = grid_.sorting().order() == Qt::DescendingOrder;
+    return grid_.sorting().column();
 }
 
 void BoardViewOptions::setShownSort(int32_t column, bool descending) {
     if (column < 0 || column >= grid_.getColumnCount()) return;
-    grid_.sortShownRows(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    grid_.sorting().sortBy(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 QAction* BoardViewOptions::countersAction() const {

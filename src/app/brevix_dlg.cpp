@@ -20,6 +20,7 @@
 #include "app/grid/find_bar.h"
 #include "app/grid/msflexgrid1.h"
 #include "app/grid/screen_area.h"
+#include "app/grid/shown_rows_text.h"
 #include "app/grid/sort_menu.h"
 #include "app/grid_fit.h"
 #include "app/hand_over_batches.h"
@@ -128,7 +129,7 @@ void CBrevixDlg::connectCommands() {
     connect(controls_.queueFilter, &QLineEdit::textChanged, this, [this] { filterEdited_ = true; });
     connect(&refreshTimer_, &QTimer::timeout, this, [this] {
         core_.refresh();
-        if (std::exchange(filterEdited_, false)) grid_->showTopOfOrder();
+        if (std::exchange(filterEdited_, false)) grid_->sorting().showTopOfOrder();
     });
 }
 
@@ -182,7 +183,8 @@ void CBrevixDlg::OnExportCsv() {
 bool CBrevixDlg::exportShownRows(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(grid_->shownRowsAsCsv(kColumnDuration, QStringLiteral("Duration seconds")));
+    file.write(
+        csvOfShownRows(*grid_->model(), kColumnDuration, QStringLiteral("Duration seconds")));
     return file.commit();
 }
 

@@ -47,7 +47,8 @@ TEST_F(SortedBoard, HeaderClicksSortFourHundredRowsByDurationWhilePlacementKeeps
                                  header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, durationCaption);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, durationCaption);
-    ASSERT_EQ(grid->shownSortOrder(), Qt::DescendingOrder);
+    ASSERT_EQ(grid->sorting().order(), Qt::DescendingOrder);
+    EXPECT_EQ(grid->accessibleDescription(), "sorted by Duration, descending") << "for readers";
 
     // Every seventh agent changes mode at each step while the clock moves on.
     for (int step = 1; step <= 20; ++step) {
@@ -107,7 +108,7 @@ TEST_F(SortedBoard, ANewOrderOrFilterShowsItsTopUnlessARowIsSelected) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, durationCaption);
     EXPECT_EQ(topShownRow(), 0) << "a header click";
     scrollToBottom();
-    grid->sortShownRows(kColumnId, Qt::DescendingOrder);
+    grid->sorting().sortBy(kColumnId, Qt::DescendingOrder);
     EXPECT_EQ(topShownRow(), 0) << "a sort from the menu or the layout";
     scrollToBottom();
     findControl<QCheckBox>(*window, kIdHideLoggedOut)->setChecked(true);

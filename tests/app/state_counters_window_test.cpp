@@ -117,10 +117,10 @@ TEST_F(StateCountersWindowTest, SaveAndRestoreKeepTheStripAndTheSortedColumn) {
 
     auto restored = makeWindow({"-restore"});
     EXPECT_TRUE(restored->viewOptions().areStateCountersShown());
-    EXPECT_EQ(gridOf(*restored).shownSortColumn(), kColumnDuration);
-    EXPECT_EQ(gridOf(*restored).shownSortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(gridOf(*restored).sorting().column(), kColumnDuration);
+    EXPECT_EQ(gridOf(*restored).sorting().order(), Qt::DescendingOrder);
     restored->viewOptions().setShownSort(7, false);  // no such column: nothing changes
-    EXPECT_EQ(gridOf(*restored).shownSortColumn(), kColumnDuration);
+    EXPECT_EQ(gridOf(*restored).sorting().column(), kColumnDuration);
 }
 
 }  // namespace

@@ -1,8 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "app/grid/repaint_pacer.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <utility>
+
+namespace {
+constexpr qreal kUsualRefreshRate = 60.0;
+}  // namespace
+
+int screenFrameMilliseconds() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    qreal rate = screen != nullptr ? screen->refreshRate() : kUsualRefreshRate;
+    if (!(rate >= 24.0 && rate <= 240.0)) rate = kUsualRefreshRate;
+    return static_cast<int>(1000.0 / rate);
+}
 
 RepaintPacer::RepaintPacer(int frameMilliseconds, Repaint repaint, QObject* parent)
     : QObject(parent), frameMilliseconds_(frameMilliseconds), repaint_(std::move(repaint)) {

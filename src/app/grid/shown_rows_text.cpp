@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/grid/shown_rows_text.h"
 
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "board/duration_text.h"
 
@@ -77,12 +82,20 @@ QString secondsOf(const QString& duration) {
     return QString::number(seconds);
 }
 
-}  // namespace
-
 QString tabSeparatedRows(const QAbstractItemModel& shown, const std::vector<int>& rows) {
     QString text = tsvLine(headerFields(shown));
     for (int row : rows) text += tsvLine(rowFields(shown, row));
     return text;
+}
+
+}  // namespace
+
+void copySelectedRows(const QAbstractItemView& view) {
+    std::vector<int> rows;
+    for (const QModelIndex& row : view.selectionModel()->selectedRows()) rows.push_back(row.row());
+    if (rows.empty()) return;
+    std::sort(rows.begin(), rows.end());
+    QGuiApplication::clipboard()->setText(tabSeparatedRows(*view.model(), rows));
 }
 
 QByteArray csvOfShownRows(const QAbstractItemModel& shown, int secondsColumn,

@@ -201,7 +201,7 @@ TEST_F(FramedWindow, AFittedBoardMaximisedFillsTheScreenSortedWithItsCountersAnd
     QTest::qWait(50);
     for (int shown = 0; shown < 20; ++shown) {
         const QRect cell = grid->visualRect(grid->model()->index(shown, kColumnDuration));
-        EXPECT_TRUE(grid->cutShortTextAt(cell.center()).isEmpty()) << "row " << shown;
+        EXPECT_TRUE(grid->toolTips().cutShortTextAt(cell.center()).isEmpty()) << "row " << shown;
     }
     EXPECT_TRUE(modals->shown.empty());
 }

@@ -11,7 +11,7 @@ namespace {
 class GridFindTest : public GridFixture {
   protected:
     GridFindTest() {
-        grid->setFindColumns({0, 1, 4});
+        grid->findBar().setColumns({0, 1, 4});
         fillRows(7);
         grid->setCellText(2, 1, "Anna Berg");
         grid->setCellText(3, 2, "ANN in the mode column only");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/grid/shown_rows_text.h"
 #include "board/agent_columns.h"
 #include "grid_fixture.h"
 
@@ -127,7 +128,8 @@ TEST_F(GridSelectionTest, CsvHoldsEveryShownRowQuotedWhereNeededWithSecondsLast)
     grid->setCellText(2, kColumnDuration, "#ERR");
     grid->setCellText(3, kColumnDuration, "     0:01:00");
 
-    const QByteArray csv = grid->shownRowsAsCsv(kColumnDuration, QStringLiteral("Seconds"));
+    const QByteArray csv =
+        csvOfShownRows(*grid->model(), kColumnDuration, QStringLiteral("Seconds"));
     ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF")) << "UTF-8 byte-order mark";
     const auto lines = readCsv(csv.mid(3).toStdString());
     ASSERT_EQ(lines.size(), 4u);

@@ -17,7 +17,7 @@ constexpr int32_t kDuration = 3;
 class GridSortingTest : public GridFixture {
   protected:
     GridSortingTest() {
-        grid->setSortKey(kDuration, readDuration);
+        grid->sorting().setSortKey(kDuration, readDuration);
         grid->setRowCount(1 + static_cast<int32_t>(std::size(kRows)));
         for (int32_t row = 1; row <= static_cast<int32_t>(std::size(kRows)); ++row) {
             grid->setCellText(row, kId, kRows[row - 1].id);
@@ -83,8 +83,8 @@ TEST_F(GridSortingTest, DurationsSortBySecondsAndTheSortHoldsAsTheyChange) {
     settle();
     EXPECT_EQ(shownIds(), (Ids{"B1", "A10", "A9", "a2", "b3"}));
     EXPECT_STREQ(grid->getCellText(1, kId), "A10");
-    EXPECT_EQ(grid->shownSortColumn(), kDuration);
-    EXPECT_EQ(grid->shownSortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(grid->sorting().column(), kDuration);
+    EXPECT_EQ(grid->sorting().order(), Qt::DescendingOrder);
 }
 
 TEST_F(GridSortingTest, ChangesThatKeepTheOrderAreShownWithoutSortingAgain) {

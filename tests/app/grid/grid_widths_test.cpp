@@ -88,7 +88,7 @@ TEST_F(GridWidthsTest, ACellCutShortShowsItsWholeTextAsATooltip) {
     grid->setCellText(1, 1, longName);
     grid->setCellText(2, 1, "Ann");
     EXPECT_EQ(tooltipShownFor(1, 1), QString::fromLatin1(longName));
-    EXPECT_EQ(grid->cutShortTextAt(middleOf(2, 1)), QString());
+    EXPECT_EQ(grid->toolTips().cutShortTextAt(middleOf(2, 1)), QString());
 }
 
 TEST_F(GridWidthsTest, ADurationCountingAHoldIsItalicWithTheStartOfTheHoldAsItsTooltip) {
@@ -105,11 +105,11 @@ TEST_F(GridWidthsTest, ADurationCountingAHoldIsItalicWithTheStartOfTheHoldAsItsT
     char expected[32];
     std::strftime(expected, sizeof expected, "on hold since %H:%M:%S", std::localtime(&start));
     EXPECT_EQ(tooltipShownFor(1, kDuration), QString::fromLatin1(expected));
-    EXPECT_EQ(grid->toolTipAt(middleOf(2, kDuration)), QString());
+    EXPECT_EQ(grid->toolTips().textAt(middleOf(2, kDuration)), QString());
 
     grid->setCellHeldSince(1, kDuration, 0);
     EXPECT_FALSE(held.data(Qt::FontRole).value<QFont>().italic());
-    EXPECT_EQ(grid->toolTipAt(middleOf(1, kDuration)), QString());
+    EXPECT_EQ(grid->toolTips().textAt(middleOf(1, kDuration)), QString());
 }
 
 }  // namespace

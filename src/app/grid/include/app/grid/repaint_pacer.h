@@ -71,3 +71,7 @@ class RepaintPacer final : public QObject {
     QElapsedTimer sinceLastRepaint_;
     QTimer frameEnd_;
 };
+
+// One frame of the primary screen, for pacing repaints; a rate the screen does not report
+// sensibly counts as the usual 60 Hz.
+int screenFrameMilliseconds();
