@@ -50,7 +50,7 @@ show_without_noise() {
 ctest_tally() {
   local log=$1 total failed skipped passed
   total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | paste -sd+ -)
-  [ -n "$total" ] || { tally="no tally"; build_tallies+=("$step: no tally"); return; }
+  [ -n "$total" ] || { tally="no tally"; build_tallies+=("${step% tests}: no tally"); return; }
   total=$((total))
   failed=$(($(sed -n 's/.* \([0-9]*\) tests failed out of.*/\1/p' "$log" | paste -sd+ -)))
   skipped=$(grep -c '(Skipped)$' "$log" || true)
