@@ -78,7 +78,7 @@ endfunction()
 # brevix_discover_tests(<target> LABEL <label> [TEST_PREFIX <prefix>] [TEST_FILTER <filter>]
 #                       [PROPERTIES <name> <value>...]): the program's tests, listed by ctest
 # when it starts (a build does not run the program), each with the label and a minute to be
-# listed in. Call brevix_test_program for the target first.
+# listed in. Call brevix_test_program (or brevix_label_builds) for the target first.
 function(brevix_discover_tests target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;TEST_PREFIX;TEST_FILTER" "PROPERTIES")
   if(NOT arg_LABEL IN_LIST BREVIX_TEST_LABELS)

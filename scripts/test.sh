@@ -148,6 +148,29 @@ run_suite() {
   ctest --preset "$1" -j"$jobs"
 }
 
+# A test suite leaves the cores idle about half of its time (its tests wait for timers,
+# sockets and child processes). The next build, or clang-tidy, runs meanwhile in the
+# background at the lowest priority, so it takes only what the suite leaves and the suite
+# keeps its pace; its step then waits for the rest and shows its output. Two suites never run
+# at once. BREVIX_TEST_SERIAL=1 runs such a step in its turn instead.
+background_command=() background_pid="" background_output=""
+start_in_background() {
+  background_command=("$@")
+  [ "${BREVIX_TEST_SERIAL:-0}" = 1 ] && return
+  background_output=$(mktemp)
+  (renice -n 19 -p "$BASHPID" >/dev/null && "$@") >"$background_output" 2>&1 &
+  background_pid=$!
+}
+finish_background() {
+  [ -n "$background_pid" ] || { "${background_command[@]}"; return; }
+  local status=0
+  wait "$background_pid" || status=$?
+  cat "$background_output"
+  rm -f "$background_output"
+  background_pid="" background_output=""
+  return "$status"
+}
+
 run_demo() {
   BREVIX_DEMO_BUILD=build/plain BREVIX_DEMO_SECONDS=12 bash scripts/demo.sh
 }
@@ -169,16 +192,19 @@ fi
 # The sanitizer suites run the soak test for a shorter while; the plain suite for a minute.
 export BREVIX_SOAK_SECONDS=20
 run_step "thread sanitizer build" no_tally build dev-thread
+start_in_background build dev
 run_step "thread sanitizer tests" ctest_tally run_suite dev-thread
 
-run_step "address sanitizer build" no_tally build dev
+run_step "address sanitizer build" no_tally finish_background
+start_in_background build plain
 run_step "address sanitizer tests" ctest_tally run_suite dev
 
 export BREVIX_SOAK_SECONDS=60
-run_step "plain build" no_tally build plain
-run_step clang-tidy last_line bash scripts/tidy.sh build/plain
+run_step "plain build" no_tally finish_background
+start_in_background bash scripts/tidy.sh build/plain
 run_step "Debian package" last_line bash scripts/check-package.sh build/plain
 run_step "plain tests" ctest_tally run_suite plain
+run_step clang-tidy last_line finish_background
 run_step "demo without a display" last_line run_demo
 
 echo
