@@ -71,11 +71,15 @@ run_step() {
   local log
   log="$logs/$(printf '%s' "$name" | tr -c 'a-zA-Z0-9' '-').log"
   printf '== %s (at %dm%02ds)\n' "$name" $((SECONDS / 60)) $((SECONDS % 60))
-  if ! "$@" > >(tee "$log" | show_without_noise) 2>&1; then
+  local output output_pid
+  exec {output}> >(tee "$log" | show_without_noise)
+  output_pid=$!
+  if ! "$@" >&"$output" 2>&1; then
     status=FAILED
     failed_steps=$((failed_steps + 1))
   fi
-  wait # for the output's last lines
+  exec {output}>&-
+  wait "$output_pid" # for the output's last lines (not for a step running in the background)
   hidden_noise=$((hidden_noise + $(grep -c -E "$noise" "$log" || true)))
   "$tally_of" "$log"
   summary+=("$(printf '%-30s %-6s %5ds  %s' "$name" "$status" $((SECONDS - started)) "$tally")")
@@ -178,6 +182,9 @@ run_demo() {
 run_step formatting formatting_tally check_formatting
 run_step "SPDX lines" no_tally bash scripts/spdx.sh --check
 run_step "fuzzers, ${fuzz_seconds}s each" fuzzer_tally run_fuzzers
+# The thread sanitizer build starts here, below the Windows core's build and in the pauses of
+# its tests under Wine.
+start_in_background build dev-thread
 run_step "Windows core under Wine" ctest_tally bash scripts/test-windows-core.sh
 
 # brevix.exe needs a Qt cross-built for Windows, which takes about 35 minutes once: the step
@@ -191,7 +198,7 @@ fi
 # optimised build takes about a fifth less. The presets hold the flags.
 # The sanitizer suites run the soak test for a shorter while; the plain suite for a minute.
 export BREVIX_SOAK_SECONDS=20
-run_step "thread sanitizer build" no_tally build dev-thread
+run_step "thread sanitizer build" no_tally finish_background
 start_in_background build dev
 run_step "thread sanitizer tests" ctest_tally run_suite dev-thread
 
@@ -204,8 +211,8 @@ run_step "plain build" no_tally finish_background
 start_in_background bash scripts/tidy.sh build/plain
 run_step "Debian package" last_line bash scripts/check-package.sh build/plain
 run_step "plain tests" ctest_tally run_suite plain
-run_step clang-tidy last_line finish_background
 run_step "demo without a display" last_line run_demo
+run_step clang-tidy last_line finish_background
 
 echo
 echo "== summary (logs in $logs)"
