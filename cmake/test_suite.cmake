@@ -28,11 +28,12 @@ endfunction()
 
 # Precompiled headers: GoogleTest, and for the window tests the Qt widgets, are most of every
 # test file's compile time. Two donor targets compile them once per build, one with and one
-# without Qt (the Qt targets compile with -fPIC and Qt's definitions, which a header
-# precompiled without them would not match); every test program reuses its kind.
-# -Winvalid-pch says so where a file could not use them. QtTest stays out: it takes a
-# definition whose value differs from program to program. CMAKE_DISABLE_PRECOMPILE_HEADERS=ON
-# turns them off.
+# without Qt; every test program reuses its kind. GCC uses a precompiled header only with the
+# same -fPIC and every macro that was defined when it was made, so the Qt kind is for programs
+# on the Qt widgets (-fPIC, QT_WIDGETS_LIB and the rest), the plain kind for the others.
+# -Winvalid-pch (an error with warnings as errors) says so where a file could not use them.
+# QtTest stays out: it takes a definition whose value differs from program to program.
+# CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns them off.
 set(brevix_pch_plain <gtest/gtest.h> <algorithm> <chrono> <cstdint> <cstring> <filesystem>
                      <functional> <memory> <string> <thread> <vector>)
 set(brevix_pch_qt ${brevix_pch_plain} <QAction> <QApplication> <QCheckBox> <QDialog>
