@@ -1,27 +1,38 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the plain parts for Windows (settings, board, server link, the simulator and their
-# tests) with Debian's mingw-w64 cross compiler and runs the tests under Wine, in a Wine prefix
-# of the build folder's own and with one wineserver for the whole run, stopped by its id.
-#   scripts/test-windows-core.sh [build folder, default build/test-windows]
+# tests) with Debian's mingw-w64 cross compiler, the preset windows-core of CMakePresets.json
+# (build/windows-core), and runs the tests under Wine, in a Wine prefix of the build folder's
+# own and with one wineserver for the whole run, stopped by its id.
+#   scripts/test-windows-core.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-build=${1:-build/test-windows}
+build=build/windows-core
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVIX_QT=OFF -DBREVIX_BENCH=OFF -DBREVIX_WERROR=ON \
-  >/dev/null
-cmake --build "$build" -j"$(nproc)"
-
-# No Mono or Gecko for the prefix: Wine would offer to fetch them from outside.
+# The prefix is set before anything runs a program under Wine (ctest lists each program's
+# tests by running it), so that a first run neither makes nor changes ~/.wine. No Mono or
+# Gecko for the prefix: Wine would offer to fetch them from outside. The test preset names
+# the same prefix.
 export WINEPREFIX=$root/$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+cmake --preset windows-core >/dev/null
+cmake --build --preset windows-core -j"$(nproc)"
+
 wineserver -p >/dev/null 2>&1 &
 server_pid=$!
 trap 'wineserver -k >/dev/null 2>&1 || true; wait "$server_pid" 2>/dev/null || true' EXIT
 timeout 300 wineboot -i >/dev/null 2>&1
-# Under Wine about one test process in a few hundred hangs in a timed wait of the threads
-# library (seen with a backtrace: inside pthread_cond_timedwait, long past its time) or ends
-# before its first line. Such a test gets up to two more tries; a test that fails for a reason
-# of its own fails every try. ctest names each retried test in its output.
-ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --timeout 60 --repeat until-pass:3
+
+# Tried again, only when they hang: the tests whose threads wait with a time-out on a
+# condition variable (the reader thread's start, the name look-up, the tests' wait for the
+# window's posts). Under Wine about one such test process in a few hundred hangs inside the
+# threads library's timed wait (a backtrace shows pthread_cond_timedwait, long past its
+# time). A hang gets up to two more tries, and ctest names the test; a failure is never tried
+# again. The same tests run on Linux in three builds without a retry, where a hang of the
+# link's own would show. Every other test runs once.
+wine_timed_waits='^(ReaderThread|StartThread|PostSocketMsg|MessageDispatch|Reconnection|StartCommand)\.|^GetIpAddress\.NameLookUpIsBoundedInTime$'
+status=0
+ctest --preset windows-core -j"$(nproc)" -E "$wine_timed_waits" || status=1
+ctest --preset windows-core -j"$(nproc)" -R "$wine_timed_waits" --repeat after-timeout:3 || status=1
+exit "$status"

@@ -11,8 +11,13 @@ build=$1
 folders='src|tools'
 [ "${2:-}" = --all ] && folders='src|tools|tests|bench'
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-if ! run-clang-tidy -quiet -j "$(nproc)" -p "$build" "^$root/($folders)/" >"$log" 2>&1; then
+commands=$(mktemp -d)
+trap 'rm -rf "$log" "$commands"' EXIT
+# The test programs' precompiled headers are GCC's, which clang cannot read, and so are the
+# warning switches that go with them: clang sees each test file as it is written.
+sed -E 's# -include [^ ]*/cmake_pch\.hxx##g; s# -Wno-stringop-(overflow|overread)##g' \
+  "$build/compile_commands.json" >"$commands/compile_commands.json"
+if ! run-clang-tidy -quiet -j "$(nproc)" -p "$commands" "^$root/($folders)/" >"$log" 2>&1; then
   grep -E "(warning|error):" "$log" | sort -u >&2 || cat "$log" >&2
   exit 1
 fi

@@ -16,10 +16,12 @@ started=$(date +%s)
 
 qt=$(bash scripts/windows-qt.sh | tail -n 1)
 # The Qt is built for Windows; its moc, rcc and uic are the host's, of the same version.
+# The tests' precompiled headers stay off: they are not tried with that static Qt.
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=Release \
-  -DBREVIX_QT=ON -DBREVIX_BENCH=OFF -DBREVIX_WERROR=ON >/dev/null
+  -DBREVIX_QT=ON -DBREVIX_BENCH=OFF -DBREVIX_WERROR=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
+  >/dev/null
 
 # The build runs a program of its own under Wine (the icon file), so Wine is up before it: a
 # prefix of the build folder's own, no Mono or Gecko (Wine would offer to fetch them from
@@ -54,8 +56,9 @@ ls -l "$build/src/app/brevix.exe" "$build/tools/tavrel-sim/tavrel-sim.exe"
 
 echo "== tests under Wine"
 # A failed test fails the script, at its end: the live board still runs and is pictured.
-# A test that hangs in Wine's threads library gets up to two more tries, as in
-# scripts/test-windows-core.sh; the longest test here, the soak, runs for 20 s.
+# A test that hangs in Wine's threads library gets up to two more tries (here every test:
+# which of the window tests hang under Wine is not known yet; scripts/test-windows-core.sh
+# tries again only the named ones); the longest test here, the soak, runs for 20 s.
 tests_passed=1
 BREVIX_SOAK_SECONDS=${BREVIX_SOAK_SECONDS:-20} \
   ctest --test-dir "$build" -j2 --output-on-failure --timeout 120 --repeat until-pass:3 ||
