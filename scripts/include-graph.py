@@ -23,7 +23,7 @@ MAY_USE = {
     "web": {"board", "settings"},
     "app/accessibility": set(),
     "app/grid": {"app/accessibility", "board", "settings"},
-    "app/tiles": {"app/grid", "board", "settings"},
+    "app/tiles": {"app/accessibility", "app/grid", "board", "settings"},
     "app/web": {"web", "board", "settings"},
     "app": {"app/accessibility", "app/grid", "app/tiles", "app/web", "link", "web", "board",
             "settings"},

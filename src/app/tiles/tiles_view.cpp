@@ -13,6 +13,7 @@
 #include "app/grid/shown_rows_text.h"
 #include "app/tiles/tile_delegate.h"
 #include "app/tiles/tile_rows.h"
+#include "app/tiles/tiles_accessible.h"
 
 TilesView::TilesView(CMsflexgrid1& grid)
     : QListView(&grid),
@@ -46,6 +47,7 @@ TilesView::TilesView(CMsflexgrid1& grid)
     action_->setCheckable(true);
     connect(action_, &QAction::toggled, this, &TilesView::setShown);
     grid.viewport()->installEventFilter(this);
+    exposeTilesToReaders(*this);
     hide();
 }
 
@@ -133,6 +135,8 @@ void TilesView::fitTiles() {
         base.setPointSizeF(fit_.points);
         setFont(base);
     }
+    // A wrapping list keeps room for a scroll bar unless told there is none.
+    setVerticalScrollBarPolicy(fit_.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     delegate_->setTileSize(fit_.tile);
     if (gridSize() != fit_.tile) setGridSize(fit_.tile);
 }
@@ -169,4 +173,10 @@ QItemSelectionModel::SelectionFlags TilesView::selectionCommand(const QModelInde
                                                                 const QEvent* event) const {
     if (event == nullptr || event->type() == QEvent::FocusIn) return QItemSelectionModel::NoUpdate;
     return QListView::selectionCommand(index, event);
+}
+
+// Readers hear of the tile the keys moved to while the tiles have the focus.
+void TilesView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    if (hasFocus()) announceCurrentTile(*this, current.row());
 }
