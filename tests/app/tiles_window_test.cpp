@@ -187,7 +187,11 @@ TEST_P(TilesFitTest, FourHundredAgents) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, TilesFitTest,
                          testing::Values(WindowSize{1920, 1080, true}, WindowSize{3840, 2160, true},
-                                         WindowSize{1366, 768, false}));
+                                         WindowSize{1366, 768, false}),
+                         [](const testing::TestParamInfo<WindowSize>& screen) {
+                             return std::to_string(screen.param.width) + "x" +
+                                    std::to_string(screen.param.height);
+                         });
 
 // Arrows walk the tiles, Ctrl+C copies the selected ones as the grid copies their rows,
 // Ctrl+F finds a tile and Space acknowledges the alarm of the selected one.
