@@ -47,54 +47,83 @@ void paintSelection(QPainter& painter, const QStyleOptionViewItem& option, const
 TileDelegate::TileDelegate(const TileRows& rows, QObject* parent)
     : QStyledItemDelegate(parent), rows_(rows) {}
 
+void TileDelegate::setTileSize(QSize size, const QFont& font) {
+    if (size == size_ && font == plain_) return;
+    size_ = size;
+    plain_ = font;
+    bold_ = font;
+    bold_.setBold(true);
+    italic_ = font;
+    italic_.setItalic(true);
+    const QFontMetrics boldMetrics(bold_);
+    const QFontMetrics metrics(font);
+    nameAscent_ = boldMetrics.ascent();
+    nameHeight_ = boldMetrics.height();
+    lineAscent_ = metrics.ascent();
+    lineHeight_ = metrics.height();
+    fittedTexts_.clear();
+}
+
 QSize TileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     return size_;
+}
+
+const QString& TileDelegate::fitted(const QString& text, const QFont& font) const {
+    // Names come and go over a day: the remembered ones are few hundred, never more than this.
+    constexpr qsizetype kMostRemembered = 4096;
+    const QString key = font.bold() ? QLatin1Char('b') + text : QLatin1Char('p') + text;
+    auto found = fittedTexts_.constFind(key);
+    if (found != fittedTexts_.constEnd()) return *found;
+    if (fittedTexts_.size() >= kMostRemembered) fittedTexts_.clear();
+    const int room = size_.width() - 1 - 2 * TileFit::kPadding;
+    return *fittedTexts_.insert(key, QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
+}
+
+// Three lines, the name's in bold, centred in the tile as one block.
+int TileDelegate::textTop(const QRect& box) const {
+    const int block = nameHeight_ + 2 * lineHeight_;
+    return box.top() + std::max(TileFit::kPadding, (box.height() - block) / 2);
+}
+
+QRect TileDelegate::durationLine(const QRect& tile) const {
+    const QRect box = tile.adjusted(0, 0, -kGap, -kGap);
+    return QRect(box.left(), textTop(box) + nameHeight_ + lineHeight_, box.width(), lineHeight_);
 }
 
 void TileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     const Tile tile = rows_.tileAt(index.row());
     const bool neutral = !coloured_ || isBlackOnWhite(tile.fore, tile.back);
-    const QColor back = neutral ? kNeutralBack : tile.back;
     const QColor ink = neutral ? kNeutralFore : tile.fore;
     const QRect box = option.rect.adjusted(0, 0, -kGap, -kGap);
+    const int left = box.left() + TileFit::kPadding;
+    const int top = textTop(box);
+    const int modeTop = top + nameHeight_;
+    const int durationTop = modeTop + lineHeight_;
+    const QRect aboveDuration(box.left(), box.top(), box.width(), durationTop - box.top());
+    const bool whole = paintedArea_.isEmpty() || paintedArea_.intersects(aboveDuration);
     painter->save();
-    painter->fillRect(box, back);
-
-    const QRect text =
-        box.adjusted(TileFit::kPadding, TileFit::kPadding, -TileFit::kPadding, -TileFit::kPadding);
-    QFont bold = option.font;
-    bold.setBold(true);
-    const int nameHeight = QFontMetrics(bold).height();
-    const int lineHeight = QFontMetrics(option.font).height();
-    QRect line(text.left(),
-               text.top() + std::max(0, (text.height() - nameHeight - 2 * lineHeight) / 2),
-               text.width(), nameHeight);
     painter->setPen(ink);
-    painter->setFont(bold);
-    painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(bold).elidedText(tile.name, Qt::ElideRight, line.width()));
-    line.translate(0, nameHeight);
-    line.setHeight(lineHeight);
-    painter->setFont(option.font);
-    painter->drawText(
-        line, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(option.font).elidedText(tile.mode, Qt::ElideRight, line.width()));
-    line.translate(0, lineHeight);
+    if (whole) {
+        painter->fillRect(box, neutral ? kNeutralBack : tile.back);
+        painter->setFont(bold_);
+        painter->drawText(QPoint(left, top + nameAscent_), fitted(tile.name, bold_));
+        painter->setFont(plain_);
+        painter->drawText(QPoint(left, modeTop + lineAscent_), fitted(tile.mode, plain_));
+    } else {
+        painter->fillRect(durationLine(option.rect), neutral ? kNeutralBack : tile.back);
+    }
+    painter->setFont(plain_);
 
     // The duration's threshold colours, where the board sets any, on its own line.
-    QColor durationInk = ink;
     if (coloured_ && !isBlackOnWhite(tile.durationFore, tile.durationBack)) {
-        painter->fillRect(QRect(box.left(), line.top(), box.width(), line.height()),
+        painter->fillRect(QRect(box.left(), durationTop, box.width(), lineHeight_),
                           tile.durationBack);
-        durationInk = tile.durationFore;
+        painter->setPen(tile.durationFore);
     }
-    QFont durationFont = option.font;
-    durationFont.setItalic(tile.held);
-    painter->setFont(durationFont);
-    painter->setPen(durationInk);
-    const QString duration = tile.inAlarm ? QStringLiteral("! ") + tile.duration : tile.duration;
-    painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, duration);
+    if (tile.held) painter->setFont(italic_);
+    painter->drawText(QPoint(left, durationTop + lineAscent_),
+                      tile.inAlarm ? QStringLiteral("! ") + tile.duration : tile.duration);
 
     if (tile.inAlarm) paintAlarmFrame(*painter, box, ink);
     paintSelection(*painter, option, box);

@@ -2,7 +2,6 @@
 #include "app/tiles/tile_rows.h"
 
 #include <QBrush>
-#include <QFont>
 
 #include "board/agent_columns.h"
 #include "board/duration_text.h"
@@ -30,7 +29,8 @@ Tile TileRows::tileAt(int row) const {
     tile.inAlarm = text.startsWith(QLatin1Char(kAlarmMarker));
     if (tile.inAlarm) text.remove(0, 1);
     tile.duration = text.trimmed();
-    tile.held = duration.data(Qt::FontRole).value<QFont>().italic();
+    // Only a duration that counts a hold has a font of its own, in italics.
+    tile.held = duration.data(Qt::FontRole).isValid();
     tile.durationFore = colourOf(duration, Qt::ForegroundRole);
     tile.durationBack = colourOf(duration, Qt::BackgroundRole);
     return tile;

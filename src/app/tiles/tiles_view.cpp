@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <vector>
 
 #include "app/grid/find_bar.h"
 #include "app/grid/msflexgrid1.h"
@@ -14,6 +16,7 @@
 #include "app/tiles/tile_delegate.h"
 #include "app/tiles/tile_rows.h"
 #include "app/tiles/tiles_accessible.h"
+#include "board/agent_columns.h"
 
 TilesView::TilesView(CMsflexgrid1& grid)
     : QListView(&grid),
@@ -137,22 +140,36 @@ void TilesView::fitTiles() {
     }
     // A wrapping list keeps room for a scroll bar unless told there is none.
     setVerticalScrollBarPolicy(fit_.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    delegate_->setTileSize(fit_.tile);
+    delegate_->setTileSize(fit_.tile, base);
     if (gridSize() != fit_.tile) setGridSize(fit_.tile);
 }
 
 void TilesView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                             const QList<int>&) {
     if (!shown_) return;
-    CellRegion rows;
-    rows.add(topLeft.row(), bottomRight.row(), 0, 0);
-    repaints_->cellsChanged(rows);
+    CellRegion cells;
+    cells.add(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
+    repaints_->cellsChanged(cells);
 }
 
-// The lines of tiles from the first changed row's to the last's.
-void TilesView::repaintTiles(const CellRegion& rows) {
-    const CellRegion shown = rows.within(rows_->rowCount(), 1);
+void TilesView::flushPendingRepaints() {
+    repaints_->flush();
+}
+
+// The lines of tiles from the first changed row's to the last's; where only durations
+// changed (a refresh), only the tiles' duration lines.
+void TilesView::repaintTiles(const CellRegion& cells) {
+    const CellRegion shown = cells.within(rows_->rowCount(), rows_->columnCount());
     if (shown.empty()) return;
+    if (shown.left == kColumnDuration && shown.right == kColumnDuration) {
+        std::vector<QRect> lines;
+        for (int row = shown.top; row <= shown.bottom; ++row)
+            lines.push_back(delegate_->durationLine(visualRect(rows_->index(row, 0))));
+        QRegion area;
+        area.setRects(lines.data(), static_cast<int>(lines.size()));
+        viewport()->update(area);
+        return;
+    }
     const QRect first = visualRect(rows_->index(shown.top, 0));
     const QRect last = visualRect(rows_->index(shown.bottom, 0));
     viewport()->update(QRect(0, first.top(), viewport()->width(), last.bottom() - first.top() + 1));
@@ -163,7 +180,9 @@ bool TilesView::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::Paint) return QListView::viewportEvent(event);
     QElapsedTimer paint;
     paint.start();
+    delegate_->setPaintedArea(static_cast<QPaintEvent*>(event)->region());
     const bool handled = QListView::viewportEvent(event);
+    delegate_->setPaintedArea(QRegion());
     repaints_->painted(paint.nsecsElapsed());
     return handled;
 }

@@ -33,6 +33,9 @@ class TilesView final : public QListView {
     // Whether the board colours states (-colors): without, the tiles are neutral.
     void setStateColours(bool coloured);
 
+    // Hands the changed tiles on to be painted now rather than at the end of the frame.
+    void flushPendingRepaints();
+
     const TileFit& fit() const { return fit_; }
     const TileRows& rows() const { return *rows_; }
 
@@ -53,7 +56,7 @@ class TilesView final : public QListView {
     void coverGridRows();
     void fitSoon();
     void fitTiles();
-    void repaintTiles(const CellRegion& rows);
+    void repaintTiles(const CellRegion& cells);
 
     CMsflexgrid1& grid_;
     TileRows* rows_;
