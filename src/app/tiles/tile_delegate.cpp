@@ -92,9 +92,6 @@ QRect TileDelegate::durationLine(const QRect& tile) const {
 
 void TileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
-    const Tile tile = rows_.tileAt(index.row());
-    const bool neutral = !coloured_ || isBlackOnWhite(tile.fore, tile.back);
-    const QColor ink = neutral ? kNeutralFore : tile.fore;
     const QRect box = option.rect.adjusted(0, 0, -kGap, -kGap);
     const int left = box.left() + TileFit::kPadding;
     const int top = textTop(box);
@@ -102,6 +99,9 @@ void TileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const int durationTop = modeTop + lineHeight_;
     const QRect aboveDuration(box.left(), box.top(), box.width(), durationTop - box.top());
     const bool whole = paintedArea_.isEmpty() || paintedArea_.intersects(aboveDuration);
+    const Tile tile = whole ? rows_.tileAt(index.row()) : rows_.colouredDurationAt(index.row());
+    const bool neutral = !coloured_ || isBlackOnWhite(tile.fore, tile.back);
+    const QColor ink = neutral ? kNeutralFore : tile.fore;
     painter->save();
     painter->setPen(ink);
     if (whole) {

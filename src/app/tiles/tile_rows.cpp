@@ -16,12 +16,17 @@ QColor colourOf(const QModelIndex& index, int role) {
 }  // namespace
 
 Tile TileRows::tileAt(int row) const {
-    Tile tile;
+    Tile tile = colouredDurationAt(row);
     const QModelIndex name = index(row, kColumnName);
     tile.name = name.data().toString().trimmed();
     if (tile.name.isEmpty()) tile.name = index(row, kColumnId).data().toString().trimmed();
+    tile.mode = index(row, kColumnMode).data().toString().trimmed();
+    return tile;
+}
+
+Tile TileRows::colouredDurationAt(int row) const {
+    Tile tile;
     const QModelIndex mode = index(row, kColumnMode);
-    tile.mode = mode.data().toString().trimmed();
     tile.fore = colourOf(mode, Qt::ForegroundRole);
     tile.back = colourOf(mode, Qt::BackgroundRole);
     const QModelIndex duration = index(row, kColumnDuration);

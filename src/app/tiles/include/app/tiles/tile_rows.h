@@ -26,6 +26,8 @@ class TileRows final : public QIdentityProxyModel {
     using QIdentityProxyModel::QIdentityProxyModel;
 
     Tile tileAt(int row) const;
+    // The same without the name and the mode's title: what a refresh changes.
+    Tile colouredDurationAt(int row) const;
     static QString spokenText(const Tile& tile);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
