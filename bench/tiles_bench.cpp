@@ -36,18 +36,34 @@ void fillRows(CMsflexgrid1& grid) {
     }
 }
 
-// What a refresh writes: each duration, one second on, in its threshold colours.
+void writeColours(CMsflexgrid1& grid, int32_t column, uint32_t fore, uint32_t back) {
+    grid.setCurrentColumn(column);
+    grid.setCellForeColour(fore);
+    grid.setCellBackColour(back);
+}
+
+// What a refresh writes, as the board draws an agent's row: every cell again and the three
+// coloured ones' colours; only the durations move on, in their threshold colours.
 void refresh(CMsflexgrid1& grid, int pass) {
     char text[32];
-    grid.setCurrentColumn(kColumnDuration);
     for (int32_t row = 1; row <= kAgents; ++row) {
         const int seconds = pass + row * 7;
+        grid.setCurrentRow(row);
+        std::snprintf(text, sizeof text, "%d", 5000 + row);
+        grid.setCellText(row, kColumnId, text);
+        std::snprintf(text, sizeof text, "Agent %d", row);
+        grid.setCellText(row, kColumnName, text);
+        writeColours(grid, kColumnMode, 0x000000, 0x78EBFF);
+        grid.setCellText(row, kColumnMode, kModes[row % 5]);
+        writeColours(grid, kColumnDuration, 0x000000, seconds % 120 < 60 ? 0xFFFFFF : 0x50C8FF);
         std::snprintf(text, sizeof text, "     %d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
                       seconds % 60);
         grid.setCellText(row, kColumnDuration, text);
-        grid.setCurrentRow(row);
-        grid.setCellForeColour(0x000000);
-        grid.setCellBackColour(seconds % 120 < 60 ? 0xFFFFFF : 0x50C8FF);
+        writeColours(grid, kColumnExtState, 0x000000, 0xC8C8C8);
+        grid.setCellText(row, kColumnExtState, "IDLE");
+        std::snprintf(text, sizeof text, "%d", 2000 + row);
+        grid.setCellText(row, kColumnExtension, text);
+        grid.setCellText(row, kColumnQueues, "Q1|Q2");
     }
 }
 

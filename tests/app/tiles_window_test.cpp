@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>  // complete before the modal answerer uses it
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <cstring>
@@ -115,6 +116,38 @@ TEST_F(TilesWindowTest, TilesFollowTheGridsOrderAndFilters) {
     window->core().refresh();
     settle();
     EXPECT_EQ(tiles().rows().tileAt(tileRowOf("Cy Dow")).duration, "0:04:12");
+}
+
+// A refresh repaints only the tiles' duration lines: what the screen then shows is what a
+// whole repaint of the tiles shows.
+TEST_F(TilesWindowTest, RefreshRepaintsTheDurationsAsAWholePaintWould) {
+    workDir.write("Brevix.ini", "alarm=1:60;\ntimethreshold=13:30,-1,255,255,255|200,40,40;\n");
+    open({"-tiles", "-colors"});
+    receiveAgents(12);
+    settle();
+    QTest::qWait(50);
+    for (int step = 0; step < 3; ++step) {
+        clock.now += 29;  // over the threshold and into alarm on the way
+        // A tile whose mode changes is painted whole.
+        if (step == 1) receive("1008,7001,Agent 0,NOTREADY,2001,0,0,IDLE,Q1");
+        window->core().refresh();
+        tiles().flushPendingRepaints();
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+        const QImage onScreen =
+            tiles()
+                .screen()
+                ->grabWindow(window->winId(), tiles().viewport()->mapTo(window.get(), QPoint()).x(),
+                             tiles().viewport()->mapTo(window.get(), QPoint()).y(),
+                             tiles().viewport()->width(), tiles().viewport()->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage whole =
+            tiles().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(onScreen.size(), whole.size());
+        EXPECT_TRUE(onScreen == whole) << "step " << step;
+    }
+    EXPECT_TRUE(tiles().rows().tileAt(1).inAlarm);
 }
 
 // The menu item switches between tiles and rows; the grid's rows come back as they were.

@@ -16,7 +16,6 @@
 #include "app/tiles/tile_delegate.h"
 #include "app/tiles/tile_rows.h"
 #include "app/tiles/tiles_accessible.h"
-#include "board/agent_columns.h"
 
 TilesView::TilesView(CMsflexgrid1& grid)
     : QListView(&grid),
@@ -43,9 +42,15 @@ TilesView::TilesView(CMsflexgrid1& grid)
     setTabKeyNavigation(false);
     setSelectionMode(ExtendedSelection);
     setSelectionBehavior(SelectRows);
-    connect(rows_, &QAbstractItemModel::rowsInserted, this, &TilesView::fitSoon);
-    connect(rows_, &QAbstractItemModel::rowsRemoved, this, &TilesView::fitSoon);
-    connect(rows_, &QAbstractItemModel::modelReset, this, &TilesView::fitSoon);
+    // Rows that come, go or move take the tiles' places: every face is new.
+    const auto rowsMoved = [this] {
+        faces_.forget();
+        fitSoon();
+    };
+    connect(rows_, &QAbstractItemModel::rowsInserted, this, rowsMoved);
+    connect(rows_, &QAbstractItemModel::rowsRemoved, this, rowsMoved);
+    connect(rows_, &QAbstractItemModel::modelReset, this, rowsMoved);
+    connect(rows_, &QAbstractItemModel::layoutChanged, this, [this] { faces_.forget(); });
     action_->setObjectName(QStringLiteral("showTiles"));
     action_->setCheckable(true);
     connect(action_, &QAction::toggled, this, &TilesView::setShown);
@@ -156,23 +161,22 @@ void TilesView::flushPendingRepaints() {
     repaints_->flush();
 }
 
-// The lines of tiles from the first changed row's to the last's; where only durations
-// changed (a refresh), only the tiles' duration lines.
+// The changed tiles; of those whose face stays (a refresh), only the duration lines.
 void TilesView::repaintTiles(const CellRegion& cells) {
     const CellRegion shown = cells.within(rows_->rowCount(), rows_->columnCount());
     if (shown.empty()) return;
-    if (shown.left == kColumnDuration && shown.right == kColumnDuration) {
-        std::vector<QRect> lines;
-        for (int row = shown.top; row <= shown.bottom; ++row)
-            lines.push_back(delegate_->durationLine(visualRect(rows_->index(row, 0))));
-        QRegion area;
-        area.setRects(lines.data(), static_cast<int>(lines.size()));
-        viewport()->update(area);
-        return;
+    std::vector<QRect> lines;
+    for (int row = shown.top; row <= shown.bottom; ++row) {
+        const QRect tile = visualRect(rows_->index(row, 0));
+        if (faces_.unchanged(row, rows_->tileAt(row)))
+            lines.push_back(delegate_->durationLine(tile));
+        else
+            viewport()->update(tile);
     }
-    const QRect first = visualRect(rows_->index(shown.top, 0));
-    const QRect last = visualRect(rows_->index(shown.bottom, 0));
-    viewport()->update(QRect(0, first.top(), viewport()->width(), last.bottom() - first.top() + 1));
+    // The lines lie in bands of the same height, left to right: a region as it is kept.
+    QRegion area;
+    area.setRects(lines.data(), static_cast<int>(lines.size()));
+    viewport()->update(area);
 }
 
 // The repaint pacer spaces repaints by what they cost on this machine now.

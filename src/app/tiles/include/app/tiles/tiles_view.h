@@ -4,6 +4,7 @@
 #include <QListView>
 
 #include "app/grid/cell_region.h"
+#include "app/tiles/tile_faces.h"
 #include "app/tiles/tile_fit.h"
 
 class CMsflexgrid1;
@@ -64,6 +65,7 @@ class TilesView final : public QListView {
     RepaintPacer* repaints_;
     QAction* action_;
     TileFit fit_;
+    TileFaces faces_;
     bool shown_ = false;
     bool fitDue_ = false;
     Qt::ScrollBarPolicy gridVerticalBar_ = Qt::ScrollBarAsNeeded;
