@@ -18,9 +18,11 @@ inline void preferOffscreenPlatform() {
 // size, so that writes are painted as they would be on screen.
 class ShownAgentGrid {
   public:
-    ShownAgentGrid() : grid_(new CMsflexgrid1(&host_)) {
-        host_.resize(780, 640);
-        grid_->setGeometry(8, 100, 764, 530);
+    // The main window's size unless told another, and the grid's place in it.
+    explicit ShownAgentGrid(QSize window = QSize(780, 640), QRect grid = QRect(8, 100, 764, 530))
+        : grid_(new CMsflexgrid1(&host_)) {
+        host_.resize(window);
+        grid_->setGeometry(grid);
         setUpAgentGrid(*grid_);
         host_.show();
         for (int tries = 0; tries < 100 && !host_.windowHandle()->isExposed(); ++tries) {

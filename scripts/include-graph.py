@@ -23,10 +23,12 @@ MAY_USE = {
     "web": {"board", "settings"},
     "app/accessibility": set(),
     "app/grid": {"app/accessibility", "board", "settings"},
+    "app/tiles": {"app/accessibility", "app/grid", "board", "settings"},
     "app/web": {"web", "board", "settings"},
-    "app": {"app/accessibility", "app/grid", "app/web", "link", "web", "board", "settings"},
+    "app": {"app/accessibility", "app/grid", "app/tiles", "app/web", "link", "web", "board",
+            "settings"},
 }
-NESTED = ("app/accessibility", "app/grid", "app/web")
+NESTED = ("app/accessibility", "app/grid", "app/tiles", "app/web")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 

@@ -36,3 +36,5 @@ cp "$repo/docs/sample/Brevix.ini" "$workdir/"
 
 # The wallboard in Chromium, against the simulator, at 1920x1080.
 bash "$repo/scripts/wallboard-screenshot.sh" "$build"
+bash "$repo/scripts/wallboard-screenshot.sh" "$build" 1920x1080 "$output/wallboard-tiles.png" \
+    "?view=tiles"

@@ -4,8 +4,9 @@
 # on 127.0.0.1, the board (offscreen) with the sample options file serving -web on a free
 # port, and Chromium in kiosk mode with a fresh profile on a private X server of the given
 # size.
-#   scripts/wallboard-screenshot.sh [build directory] [<width>x<height>] [picture]
-# (defaults: build, 1920x1080, docs/screenshots/wallboard.png). Every process it starts is
+#   scripts/wallboard-screenshot.sh [build directory] [<width>x<height>] [picture] [query]
+# (defaults: build, 1920x1080, docs/screenshots/wallboard.png, none; "?view=tiles" for the
+# tiles). Every process it starts is
 # stopped by its id, also when something fails.
 set -euo pipefail
 
@@ -13,6 +14,7 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath -m "${1:-$repo/build}")"
 size="${2:-1920x1080}"
 picture="$(realpath -m "${3:-$repo/docs/screenshots/wallboard.png}")"
+query="${4:-}"
 agents=400
 
 [[ -f "$build/CMakeCache.txt" ]] || cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
@@ -66,7 +68,7 @@ setsid env DISPLAY="$display" chromium --kiosk --no-sandbox --disable-gpu \
     --disable-background-networking --disable-component-update --disable-sync --no-first-run \
     --test-type --password-store=basic --hide-scrollbars --window-position=0,0 \
     "--window-size=${size/x/,}" "--user-data-dir=$workdir/profile" \
-    "http://127.0.0.1:$web_port/" >"$workdir/chromium.log" 2>&1 &
+    "http://127.0.0.1:$web_port/$query" >"$workdir/chromium.log" 2>&1 &
 browser_pid=$!
 # Chromium's start, the page's snapshot and a few seconds of live traffic, still on the first
 # of the pages, which turn every 10 s.

@@ -12,13 +12,18 @@ AlarmSignals::AlarmSignals(QDialog& window, CMsflexgrid1& grid, DurationAlarms& 
       window_(window),
       grid_(grid),
       alarms_(alarms),
+      acknowledge_(new QAction(QStringLiteral("Acknowledge alarm"), &grid)),
       title_(window.windowTitle()) {
-    auto* acknowledge = new QAction(QStringLiteral("Acknowledge alarm"), &grid);
-    acknowledge->setObjectName(QStringLiteral("acknowledgeAlarm"));
-    acknowledge->setShortcut(QKeySequence(Qt::Key_Space));
-    acknowledge->setShortcutContext(Qt::WidgetShortcut);
-    connect(acknowledge, &QAction::triggered, this, [this] { acknowledgeSelectedRows(); });
-    grid.addAction(acknowledge);
+    acknowledge_->setObjectName(QStringLiteral("acknowledgeAlarm"));
+    acknowledge_->setShortcut(QKeySequence(Qt::Key_Space));
+    acknowledge_->setShortcutContext(Qt::WidgetShortcut);
+    connect(acknowledge_, &QAction::triggered, this, [this] { acknowledgeSelectedRows(); });
+    grid.addAction(acknowledge_);
+}
+
+void AlarmSignals::acknowledgeOn(QAbstractItemView& view) {
+    view.addAction(acknowledge_);
+    otherViews_.push_back(&view);
 }
 
 void AlarmSignals::alarmCountChanged(int32_t agentsInAlarm) {
@@ -31,7 +36,10 @@ void AlarmSignals::ringBell() {
 }
 
 void AlarmSignals::acknowledgeSelectedRows() {
-    const QModelIndexList rows = grid_.selectionModel()->selectedRows(kColumnId);
+    const QAbstractItemView* view = &grid_;
+    for (const QAbstractItemView* other : otherViews_)
+        if (other->hasFocus()) view = other;
+    const QModelIndexList rows = view->selectionModel()->selectedRows(kColumnId);
     for (const QModelIndex& row : rows) {
         char id[32];
         grid_.serverText().toBytes(row.data().toString(), id, sizeof id - 1);

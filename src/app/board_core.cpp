@@ -19,6 +19,7 @@
 #include "app/grid_setup.h"
 #include "app/link_state_indicator.h"
 #include "app/reconnect_timer.h"
+#include "app/tiles/tiles_view.h"
 #include "board/agent_columns.h"
 #include "board/duration_text.h"
 #include "settings/options_file.h"
@@ -33,7 +34,8 @@ BoardCore::BoardCore(const WindowParts& window, const Clock& clock)
       shownGrid_(window.grid),
       parts_({shownGrid_, window.messages, window.linkWindow, window.queueFilter}, clock),
       countersStrip_(new StateCountersStrip(window.grid, parts_.counters)),
-      viewOptions_(window.gridFit, *countersStrip_, window.grid),
+      tiles_(new TilesView(window.grid)),
+      viewOptions_(window.gridFit, *countersStrip_, window.grid, *tiles_),
       layoutExtensionLines_(viewOptions_),
       layout_(shownGrid_, window.layoutWindow, window.messages, parts_.settings, parts_.log, clock,
               &layoutExtensionLines_) {
@@ -42,7 +44,7 @@ BoardCore::BoardCore(const WindowParts& window, const Clock& clock)
     QObject::connect(window.gridFit.action(), &QAction::toggled, countersStrip_,
                      &StateCountersStrip::followGridFit);
     // The table's accessible lists only its cells: screen readers find these after it.
-    listBesideForAccessibility(window.grid, {&window.grid.findBar(), countersStrip_});
+    listBesideForAccessibility(window.grid, {&window.grid.findBar(), countersStrip_, tiles_});
 }
 
 void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& mainWindow) {
@@ -70,6 +72,7 @@ void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& ma
     if (parts_.alarms.configured()) attachDurationAlarms();
     setUpGridExtras();
     if (parts_.extensions.fitGrid) viewOptions_.setGridFitted(true);
+    showTilesAsAsked();
     showWallboardStart(startWallboard(dialog_, {parts_.extensions, shownGrid_, parts_.table,
                                                 parts_.counters, parts_.linkState, clock_}));
 }
@@ -134,7 +137,9 @@ void BoardCore::attachReconnection() {
 
 // Only with alarm= lines in the options file: without them the window stays as it was.
 void BoardCore::attachDurationAlarms() {
-    parts_.alarms.setView(new AlarmSignals(dialog_, grid_, parts_.alarms));
+    auto* alarmSignals = new AlarmSignals(dialog_, grid_, parts_.alarms);
+    alarmSignals->acknowledgeOn(*tiles_);
+    parts_.alarms.setView(alarmSignals);
 }
 
 void BoardCore::setUpGridExtras() {
@@ -142,6 +147,14 @@ void BoardCore::setUpGridExtras() {
     grid_.keepColumnWhole(kColumnDuration);
     grid_.sorting().setSortKey(kColumnDuration, readDuration);
     grid_.findBar().setColumns({kColumnId, kColumnName, kColumnExtension});
+    tiles_->setStateColours(parts_.settings.colors != 0);
+}
+
+// -tiles: every agent at once, so the tiles have the whole window.
+void BoardCore::showTilesAsAsked() {
+    if (!parts_.extensions.tiles) return;
+    viewOptions_.setGridFitted(true);
+    viewOptions_.setTilesShown(true);
 }
 
 // Where the supervisor looks, without a box: a refusal on the status line until the link

@@ -4,6 +4,7 @@
 #include "app/grid/msflexgrid1.h"
 #include "app/grid/state_counters_strip.h"
 #include "app/grid_fit.h"
+#include "app/tiles/tiles_view.h"
 
 bool BoardViewOptions::isGridFitted() const {
     return fit_.isFitted();
@@ -33,4 +34,16 @@ void BoardViewOptions::setShownSort(int32_t column, bool descending) {
 
 QAction* BoardViewOptions::countersAction() const {
     return counters_.action();
+}
+
+bool BoardViewOptions::areTilesShown() const {
+    return tiles_.isShown();
+}
+
+void BoardViewOptions::setTilesShown(bool shown) {
+    tiles_.setShown(shown);
+}
+
+QAction* BoardViewOptions::tilesAction() const {
+    return tiles_.action();
 }

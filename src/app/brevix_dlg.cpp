@@ -147,6 +147,7 @@ void CBrevixDlg::addContextMenu() {
     addAction((new SortMenu(*grid_, this))->menuAction());
     addAction(controls_.gridFit->action());
     addAction(core_.viewOptions().countersAction());
+    addAction(core_.viewOptions().tilesAction());
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     auto* about = new QAction(fromProgramText(kAboutEntry), this);

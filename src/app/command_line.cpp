@@ -78,6 +78,8 @@ bool readCommandLine(int argc, const char* const* argv, BoardSettings& settings,
             extensions.sound = 1;
         } else if (std::strcmp(argument, "-servertimes") == 0) {
             extensions.serverTimes = 1;
+        } else if (std::strcmp(argument, "-tiles") == 0) {
+            extensions.tiles = 1;
         }
     }
     return restoreRequested;

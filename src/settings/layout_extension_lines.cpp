@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "settings/layout_extension_lines.h"
 
+#include <cstring>
+#include <initializer_list>
+
 #include "settings/config_lines.h"
 
 void LayoutExtensionLines::writeLines(std::FILE* out) const {
@@ -21,6 +24,10 @@ void LayoutExtensionLines::writeLines(std::FILE* out) const {
         std::fputs("\n# rows shown sorted: sortcolumn=<column>,<0 ascending/1 descending>;\n", out);
         std::fprintf(out, "sortcolumn=%d,%d;\n", static_cast<int>(sortColumn), descending ? 1 : 0);
     }
+    if (window_.areTilesShown()) {
+        std::fputs("\n# the agents shown as tiles: view=tiles;\n", out);
+        std::fputs("view=tiles;\n", out);
+    }
 }
 
 bool LayoutExtensionLines::applyLine(const char* line) {
@@ -36,6 +43,12 @@ bool LayoutExtensionLines::applyLine(const char* line) {
     if (scanForm(line, "sortcolumn=%lld,%lld;", &values[0], &values[1]) == 2 &&
         allFitInt32(values, 2)) {
         window_.setShownSort(static_cast<int32_t>(values[0]), values[1] != 0);
+        return true;
+    }
+    // The grid is the usual view; a file may still say so.
+    for (const char* view : {"view=grid;", "view=tiles;"}) {
+        if (std::strncmp(line, view, std::strlen(view)) != 0) continue;
+        window_.setTilesShown(view[5] == 't');
         return true;
     }
     return false;

@@ -63,6 +63,12 @@ class FakeLayoutWindow final : public LayoutWindow, public LayoutExtensionWindow
         sortColumn = column;
         sortDescending = descending;
     }
+    bool tiles = false;
+    bool areTilesShown() const override { return tiles; }
+    void setTilesShown(bool shown) override {
+        calls.push_back(std::string("setTilesShown(") + (shown ? "1" : "0") + ")");
+        tiles = shown;
+    }
     // Whether the layout work is held now, and how often a hold began.
     bool held = false;
     int holds = 0;

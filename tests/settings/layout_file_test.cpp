@@ -180,6 +180,26 @@ TEST_F(LayoutFileTest, ViewOptionLinesAreWrittenOnlyWhenUsedAndComeBackInTheirOr
     EXPECT_FALSE(window.counters);
 }
 
+// view=tiles; is written only while the tiles show; a file may also name the grid, and a
+// view the board does not know changes nothing.
+TEST_F(LayoutFileTest, ViewLineNamesTheTilesOnlyWhileTheyShow) {
+    window.tiles = true;
+    layout.saveTableConfig();
+    std::string expected = kSavedLayout;
+    expected.insert(expected.rfind("\n# End Of File"),
+                    "\n# the agents shown as tiles: view=tiles;\nview=tiles;\n");
+    EXPECT_EQ(dir.read("BrevixTable.cfg"), withLineEnds(expected));
+    window.tiles = false;
+    layout.restoreTableConfig();
+    EXPECT_TRUE(window.tiles);
+
+    restore("view=grid;\n");
+    EXPECT_FALSE(window.tiles);
+    restore("view=tiles;\nview=list;\nview=;\n");
+    EXPECT_TRUE(window.tiles);
+    EXPECT_EQ(window.calls.back(), "setTilesShown(1)");
+}
+
 TEST_F(LayoutFileTest, ColumnLinesCutCaptionsAndPrintSignedAlignments) {
     grid.setCellText(0, 1, "");
     grid.setCellText(0, 2, "A caption that is longer than thirty-one characters");

@@ -13,6 +13,7 @@ constexpr const char* kBesideProperty = "brevixListedBeside";
 constexpr const char* kRoleProperty = "brevixListingRole";
 // Widgets with an accessible of their own kind (a status) take care of their parent link.
 constexpr const char* kOwnAccessibleProperty = "brevixStatus";
+constexpr const char* kKeepOwnProperty = "brevixKeepsOwnAccessible";
 
 QWidget* hostOf(const QWidget& widget) {
     return qobject_cast<QWidget*>(widget.property(kBesideProperty).value<QObject*>());
@@ -90,7 +91,9 @@ QAccessibleInterface* siblingsFactory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr || !widget->property(kRoleProperty).isValid()) return nullptr;
     if (hostOf(*widget) == nullptr) return new ListingAccessible(widget);
-    if (widget->property(kOwnAccessibleProperty).toBool()) return nullptr;
+    if (widget->property(kOwnAccessibleProperty).toBool() ||
+        widget->property(kKeepOwnProperty).toBool())
+        return nullptr;
     return new ListedAccessible(widget);
 }
 
@@ -122,4 +125,8 @@ void listBesideForAccessibility(QWidget& host, std::initializer_list<QWidget*> w
 QWidget* accessibleParentOf(const QWidget& widget) {
     QWidget* host = hostOf(widget);
     return host != nullptr ? host->parentWidget() : nullptr;
+}
+
+void keepOwnAccessible(QWidget& widget) {
+    widget.setProperty(kKeepOwnProperty, true);
 }

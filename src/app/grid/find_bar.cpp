@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/grid/find_bar.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 #include <algorithm>
 #include <utility>
 
@@ -21,9 +20,9 @@ constexpr int kMarginFromEdge = 4;
 
 }  // namespace
 
-FindBar::FindBar(QTableView& view, std::vector<int> columns)
+FindBar::FindBar(QAbstractItemView& view, std::vector<int> columns)
     : QFrame(&view),
-      view_(view),
+      view_(&view),
       columns_(std::move(columns)),
       edit_(new QLineEdit(this)),
       count_(new QLabel(this)) {
@@ -67,7 +66,7 @@ void FindBar::findPrevious() {
 // pass the focus on to the next control of the window (Exit). The found row stays current,
 // ready to copy.
 void FindBar::close() {
-    view_.setFocus(Qt::OtherFocusReason);
+    view_->setFocus(Qt::OtherFocusReason);
     hide();
 }
 
@@ -100,7 +99,7 @@ std::vector<int> FindBar::matchingRows() const {
     std::vector<int> rows;
     const QString wanted = edit_->text();
     if (wanted.isEmpty()) return rows;
-    const QAbstractItemModel& shown = *view_.model();
+    const QAbstractItemModel& shown = *view_->model();
     for (int row = 0; row < shown.rowCount(); ++row) {
         const bool matches = std::any_of(columns_.begin(), columns_.end(), [&](int column) {
             return shown.index(row, column).data().toString().contains(wanted, Qt::CaseInsensitive);
@@ -117,11 +116,11 @@ void FindBar::goTo(int step) {
     const std::vector<int> rows = matchingRows();
     if (rows.empty()) {
         showCount(edit_->text().isEmpty() ? QString() : QStringLiteral("no match"));
-        view_.clearSelection();
+        view_->clearSelection();
         return;
     }
     std::size_t at = 0;
-    const int current = view_.currentIndex().row();
+    const int current = view_->currentIndex().row();
     if (step > 0) {
         const auto after = std::upper_bound(rows.begin(), rows.end(), current);
         at = after == rows.end() ? 0 : static_cast<std::size_t>(after - rows.begin());
@@ -130,10 +129,10 @@ void FindBar::goTo(int step) {
         at = before == rows.begin() ? rows.size() - 1
                                     : static_cast<std::size_t>(before - rows.begin()) - 1;
     }
-    const QModelIndex target = view_.model()->index(rows[at], 0);
-    view_.selectionModel()->setCurrentIndex(
+    const QModelIndex target = view_->model()->index(rows[at], 0);
+    view_->selectionModel()->setCurrentIndex(
         target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    view_.scrollTo(target);
+    view_->scrollTo(target);
     showCount(QStringLiteral("%1 of %2").arg(at + 1).arg(rows.size()));
 }
 
@@ -144,8 +143,9 @@ void FindBar::showCount(const QString& count) {
 
 // At the top right of the rows, below the header, where it hides the least.
 void FindBar::placeOverView() {
-    const int width = std::min(kBoxWidth, view_.viewport()->width());
+    const QWidget& viewport = *view_->viewport();
+    const int width = std::min(kBoxWidth, viewport.width());
     resize(width, sizeHint().height());
-    const QRect rows = view_.viewport()->geometry();
+    const QRect rows(viewport.mapTo(parentWidget(), QPoint(0, 0)), viewport.size());
     move(rows.right() - width - kMarginFromEdge, rows.top() + kMarginFromEdge);
 }

@@ -194,6 +194,26 @@ class Sorting(ReaderTest):
         self.assertGreaterEqual(len(changes), 2, "each new order is announced")
 
 
+class Tiles(ReaderTest):
+    """With -tiles, a list named "agent tiles" beside the grid, each tile one item read as one
+    text: name, mode, duration."""
+
+    BOARD = ["-tiles"]
+
+    def test_tiles_are_a_list_of_items_each_read_as_one_text(self):
+        from board_on_bus import wait_for
+        tiles = self.board.control("agent tiles", "list")
+        self.assertEqual(tiles.get_parent().get_name(), TITLE)
+        self.assertIs(tiles.get_parent().get_child_at_index(tiles.get_index_in_parent()), tiles)
+        wait_for(lambda: tiles.get_child_count() >= 20, "20 agents as tiles")
+        items = [tiles.get_child_at_index(at) for at in range(tiles.get_child_count())]
+        self.assertEqual({item.get_role_name() for item in items}, {"list item"})
+        spoken = re.compile(r"[^,]+, [A-Za-z0-9 _-]+, -?(\d+ )?\d+:\d\d:\d\d(, on hold)?(, in alarm)?")
+        for item in items:
+            self.assertRegex(item.get_name(), spoken)
+            self.assertIs(item.get_parent(), tiles)
+
+
 def run_tests():
     # PyGObject's importer warns of a Python API it does not use yet; imported here once,
     # the bindings stay quiet in the tests.

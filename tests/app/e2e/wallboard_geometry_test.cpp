@@ -93,6 +93,38 @@ const QString kChips = QStringLiteral(R"JS((() => {
   };
 })())JS");
 
+// The tiles (?view=tiles): each within the screen and apart from its neighbours, its lines
+// apart, its duration whole, its name and mode whole or ending in an ellipsis.
+const QString kMeasureTiles = QStringLiteral(R"JS((() => {
+  const faults = [];
+  const range = document.createRange();
+  const tiles = [...document.querySelectorAll("#blocks .tile")];
+  const boxes = tiles.map((tile) => tile.getBoundingClientRect());
+  boxes.forEach((box, at) => {
+    const name = tiles[at].children[0].textContent;
+    if (box.right > innerWidth || box.bottom > innerHeight) faults.push(name + ": off screen");
+    const next = boxes[at + 1];
+    if (next && next.top === box.top && next.left - box.right < 2)
+      faults.push(name + ": touches the next tile");
+    const lines = [...tiles[at].children];
+    const padding = parseFloat(getComputedStyle(tiles[at]).paddingRight);
+    lines.forEach((line, index) => {
+      range.selectNodeContents(line);
+      const text = range.getBoundingClientRect();
+      const cut = line.scrollWidth > line.clientWidth + 0.5;
+      if (line.classList.contains("duration") && (cut || text.right > box.right - padding + 0.5))
+        faults.push(name + ": duration cut: " + line.textContent);
+      if (index > 0 && line.getBoundingClientRect().top <
+                           lines[index - 1].getBoundingClientRect().bottom - 0.5)
+        faults.push(name + ": lines overlap");
+      if (text.bottom > box.bottom + 0.5) faults.push(name + ": a line below the tile");
+    });
+  });
+  return { faults: faults.slice(0, 20), tiles: tiles.length,
+           pages: Number(document.body.dataset.pages),
+           capHeight: Number(document.body.dataset.capHeight) };
+})())JS");
+
 class WallboardGeometryTest : public SimulatedBoardTest {
   protected:
     void SetUp() override {
@@ -154,6 +186,30 @@ TEST_F(WallboardGeometryTest, ColumnsKeepApartAndPromisedTextsStayWholeOnEveryWa
     EXPECT_EQ(chips["counted"].toInt(), chips["visible"].toInt());
     for (const QJsonValue& fault : browser.evaluate(kMeasure).toObject()["faults"].toArray())
         ADD_FAILURE() << "900x1080: " << fault.toString().toStdString();
+}
+
+// ?view=tiles: at every wall screen the tiles are as readable from afar as the rows, none
+// cut or overlapping, and the pages between them hold every agent.
+TEST_F(WallboardGeometryTest, TilesKeepApartAndWholeOnEveryWallScreen) {
+    HeadlessBrowser browser(workDir.path() / "profile");
+    ASSERT_TRUE(browser.open(QStringLiteral("http://127.0.0.1:%1/?view=tiles").arg(webPort)))
+        << "Chromium did not start";
+    ASSERT_TRUE(runEventsUntil(
+        [&] { return browser.evaluate("document.body.dataset.shown").toString() == "400"; },
+        std::chrono::seconds(15)));
+
+    for (const auto& [width, height] : kWallScreens) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        ASSERT_TRUE(showAt(browser, width, height));
+        const QJsonObject page = browser.evaluate(kMeasureTiles).toObject();
+        for (const QJsonValue& fault : page["faults"].toArray())
+            ADD_FAILURE() << fault.toString().toStdString();
+        const int tiles = page["tiles"].toInt();
+        EXPECT_GT(tiles, 0);
+        EXPECT_GE(tiles * page["pages"].toInt(), kAgents) << "the pages hold every agent";
+        EXPECT_LT(tiles * (page["pages"].toInt() - 1), kAgents) << "no page left empty";
+        EXPECT_GE(page["capHeight"].toDouble(), 0.027 * height) << "letters too small for 4 m";
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class LinkStateIndicator;
 class QDialog;
 class QLineEdit;
 class StateCountersStrip;
+class TilesView;
 
 // The one place where the program is put together: the plain parts, the window's side of
 // them and every extension the command line or the options file asks for are made and wired
@@ -73,6 +74,7 @@ class BoardCore {
     void attachReconnection();
     void attachDurationAlarms();
     void setUpGridExtras();
+    void showTilesAsAsked();
     void showWallboardStart(const WallboardStart& start);
 
     QDialog& dialog_;
@@ -84,6 +86,7 @@ class BoardCore {
     WallboardGrid shownGrid_;  // between the board and the grid; -web reads it
     BoardParts parts_;
     StateCountersStrip* countersStrip_;  // owned by the grid
+    TilesView* tiles_;                   // owned by the grid
     BoardViewOptions viewOptions_;
     LayoutExtensionLines layoutExtensionLines_;
     LayoutFile layout_;

@@ -29,13 +29,15 @@ inline constexpr UsageLine kUsageLines[] = {
 
 // Every switch and file line beyond the usage block, in the same form.
 inline constexpr UsageLine kExtensionLines[] = {
-    {"Extensions: [-fit] [-reconnect] [-sound] [-servertimes] [-web<port> [-webhost<address>] "
-     "[-webtoken<token>]]",
+    {"Extensions: [-fit] [-reconnect] [-sound] [-servertimes] [-tiles] [-web<port> "
+     "[-webhost<address>] [-webtoken<token>]]",
      0},
     {"-fit = fit the grid to the window (also in the context menu)", 1},
     {"-reconnect = connect again by itself after a lost link or a refused registration", 1},
     {"-sound = ring the bell when an agent enters a duration alarm", 1},
     {"-servertimes = an agent first seen has been in its mode as long as the server says", 1},
+    {"-tiles = every agent as a tile, filling the window as with -fit (also in the context menu)",
+     1},
     {"-web<port> = serve the board read-only to web browsers on this port (the wallboard)", 1},
     {"-webhost<address> = the wallboard's IPv4 address, 127.0.0.1 unless given", 1},
     {"-webtoken<token> = 16 or more characters a viewer gives once as ?token=", 1},
@@ -47,4 +49,5 @@ inline constexpr UsageLine kExtensionLines[] = {
     {"fitgrid=<0/1>;    the grid fitted to the window", 1},
     {"statecounters=<0/1>;    the state counters under the grid", 1},
     {"sortcolumn=<column>,<0 ascending/1 descending>;    the rows shown sorted", 1},
+    {"view=tiles;    the agents shown as tiles", 1},
 };

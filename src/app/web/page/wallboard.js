@@ -19,6 +19,7 @@
     queue: params.get("queue") || "",
     hideLoggedOut: params.get("hideloggedout") === "1",
     sortByDuration: params.get("sort") === "duration",
+    tiles: params.get("view") === "tiles",
   };
 
   const board = {
@@ -102,10 +103,32 @@
     totals.textContent = totalsText(shown, inQueue, board.totals, view);
   }
 
+  // The page of tiles (?view=tiles); the number of pages.
+  function renderTiles(blocks, shown, now) {
+    blocks.classList.add("tiles");
+    document.getElementById("legend").textContent = "";
+    return window.Wallboard.tiles.renderTiles(blocks, shown, now, page, {
+      letters: pixels("--letters"), padding: pixels("--padding"), gap: BLOCK_GAP,
+    });
+  }
+
   function render() {
     const { inQueue, shown } = selectRows();
     const now = boardNow();
     const blocks = document.getElementById("blocks");
+    const pages = view.tiles ? renderTiles(blocks, shown, now) : renderRows(blocks, shown, now);
+    if (page >= pages) page = 0;
+    document.getElementById("link").textContent = board.link;
+    document.body.classList.toggle("stale", board.stale);
+    document.getElementById("page").textContent = pages > 1 ? (page + 1) + "/" + pages : "";
+    document.body.dataset.shown = String(shown.length);
+    document.body.dataset.page = String(page + 1);
+    document.body.dataset.pages = String(pages);
+    renderCounters(inQueue, shown, now);
+  }
+
+  // The rows in blocks of twenty; the number of pages.
+  function renderRows(blocks, shown, now) {
     const layout = plan(shown, now, blocks.clientWidth, {
       em: pixels("--letters"), padding: 2 * pixels("--padding"), spacing: pixels("--spacing"),
       blockGap: BLOCK_GAP, alarms: board.totals !== null && board.totals.inAlarm >= 0,
@@ -118,16 +141,10 @@
       const first = page * perPage + block * ROWS_PER_BLOCK;
       blocks.appendChild(blockElement(shown.slice(first, first + ROWS_PER_BLOCK), now, layout));
     }
-    document.getElementById("link").textContent = board.link;
-    document.body.classList.toggle("stale", board.stale);
     document.body.classList.toggle("one-block", layout.blocks === 1);
-    document.getElementById("page").textContent = pages > 1 ? (page + 1) + "/" + pages : "";
     document.getElementById("legend").textContent = layout.abbreviate ? legend(shown) : "";
-    document.body.dataset.shown = String(shown.length);
-    document.body.dataset.page = String(page + 1);
-    document.body.dataset.pages = String(pages);
     document.body.dataset.blocks = String(layout.blocks);
-    renderCounters(inQueue, shown, now);
+    return pages;
   }
 
   function setPixels(name, value) {

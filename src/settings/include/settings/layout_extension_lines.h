@@ -20,9 +20,12 @@ class LayoutExtensionWindow {
     // order. A column the grid does not have is ignored.
     virtual int32_t shownSortColumn(bool& descending) const = 0;
     virtual void setShownSort(int32_t column, bool descending) = 0;
+    // Whether the agents show as tiles in place of the grid's rows.
+    virtual bool areTilesShown() const = 0;
+    virtual void setTilesShown(bool shown) = 0;
 };
 
-// The layout's fitgrid, statecounters and sortcolumn lines, each written only when it is not
+// The layout's fitgrid, statecounters, sortcolumn and view lines, each written only when it is not
 // the board's usual look: a layout that uses none of them is the same file as ever, and a
 // reader that does not know a line ignores it.
 class LayoutExtensionLines final : public LayoutFileHook {

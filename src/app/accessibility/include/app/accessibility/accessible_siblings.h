@@ -9,6 +9,10 @@
 // `host`, in the tree of host's parent, and a hit test there finds them before `host`.
 void listBesideForAccessibility(QWidget& host, std::initializer_list<QWidget*> widgets);
 
+// A listed widget that keeps the accessible another factory makes for it (a list with items
+// of its own), which reports accessibleParentOf() as its parent. Called before it is listed.
+void keepOwnAccessible(QWidget& widget);
+
 // The widget whose accessible lists `widget` as its child, when it is such a widget; null
 // otherwise.
 QWidget* accessibleParentOf(const QWidget& widget);
