@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "settings/grid_view.h"
 #include "board/agent_table.h"
 #include "board/row_renderer.h"
 #include "settings/board_settings.h"
 #include "settings/fixed_text.h"
+#include "settings/grid_view.h"
 
 // The text of the queue filter box, read afresh at each placement and refresh.
 class QueueFilterSource {
