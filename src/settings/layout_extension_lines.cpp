@@ -21,6 +21,11 @@ void LayoutExtensionLines::writeLines(std::FILE* out) const {
         std::fputs("\n# rows shown sorted: sortcolumn=<column>,<0 ascending/1 descending>;\n", out);
         std::fprintf(out, "sortcolumn=%d,%d;\n", static_cast<int>(sortColumn), descending ? 1 : 0);
     }
+    for (int at = 0; at < hookCount_; ++at) hooks_[at]->writeLines(out);
+}
+
+void LayoutExtensionLines::addHook(LayoutFileHook& hook) {
+    if (hookCount_ < kMaxHooks) hooks_[hookCount_++] = &hook;
 }
 
 bool LayoutExtensionLines::applyLine(const char* line) {
@@ -37,6 +42,9 @@ bool LayoutExtensionLines::applyLine(const char* line) {
         allFitInt32(values, 2)) {
         window_.setShownSort(static_cast<int32_t>(values[0]), values[1] != 0);
         return true;
+    }
+    for (int at = 0; at < hookCount_; ++at) {
+        if (hooks_[at]->applyLine(line)) return true;
     }
     return false;
 }

@@ -88,3 +88,39 @@ TEST(CountFilterClearTest, ClearedFilterGivesBackEveryRowAtTheNextRefresh) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TextCase {
+    const char* text;
+    bool read;
+    const char* written;  // what the filter read writes back
+};
+
+const TextCase kTexts[] = {
+    {"all,Sales", true, "all,Sales"},
+    {"ready,Sales|x;y", true, "ready,Sales|x;y"},
+    {"notready,", true, "notready,"},
+    {"mode:AUX7,", true, "mode:AUX7,"},
+    {"mode:ACD,Support", true, "mode:ACD,Support"},
+    {"all,", true, ""},  // no count chosen: nothing to write
+    {"sleeping,Sales", false, ""},
+    {"ready", false, ""},
+    {"mode:,Sales", false, ""},
+    {"mode:AVERYLONGMODETITLE,Sales", false, ""},
+};
+
+class CountFilterTextTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(CountFilterTextTest, ReadsAndWritesTheLayoutForm) {
+    const TextCase& c = GetParam();
+    CountFilter filter;
+    EXPECT_EQ(filter.readText(c.text), c.read) << c.text;
+    char written[128];
+    filter.writeText(written, sizeof written - 1);
+    EXPECT_STREQ(written, c.written) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CountFilterTextTest, testing::ValuesIn(kTexts));
+
+}  // namespace

@@ -165,18 +165,58 @@ void CMsflexgrid1::setFooter(QWidget* footer, bool shown) {
     updateGeometries();
 }
 
-// The view sets its margins for the header; the footer takes its room below the rows.
+void CMsflexgrid1::setBanner(QWidget* banner, bool shown) {
+    banner_ = banner;
+    banner->setVisible(shown);
+    updateGeometries();
+}
+
+void CMsflexgrid1::setPanel(QWidget* panel, PanelPlace place, bool shown) {
+    panel_ = panel;
+    panelPlace_ = place;
+    panel->setVisible(shown);
+    updateGeometries();
+}
+
+namespace {
+QSize shownSize(const QWidget* widget) {
+    return widget == nullptr || widget->isHidden() ? QSize(0, 0) : widget->sizeHint();
+}
+}  // namespace
+
+// The view sets its margins for the header; the banner, the footer and the panel take their
+// room around the rows, and the header moves down under the banner.
 void CMsflexgrid1::updateGeometries() {
     if (layoutWork_.postpones(HeldLayoutWork::kPlacing)) return;
     QTableView::updateGeometries();
-    const int footerHeight =
-        footer_ == nullptr || footer_->isHidden() ? 0 : footer_->sizeHint().height();
-    const QMargins margins = viewportMargins();
-    if (margins.bottom() != footerHeight)
-        setViewportMargins(margins.left(), margins.top(), margins.right(), footerHeight);
-    if (footerHeight == 0) return;
+    const int footerHeight = shownSize(footer_).height();
+    const int bannerHeight = shownSize(banner_).height();
+    const bool beside = panelPlace_ == PanelPlace::Beside;
+    const QSize panelSize = shownSize(panel_);
+    const int panelWidth = beside ? panelSize.width() : 0;
+    const int panelHeight = beside ? 0 : panelSize.height();
+    const QMargins header = viewportMargins();  // as the table view set them for its header
+    const QMargins wanted(header.left() + panelWidth, header.top() + bannerHeight, header.right(),
+                          footerHeight + panelHeight);
+    if (wanted != header) setViewportMargins(wanted);
     const QRect rows = viewport()->geometry();
-    footer_->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), footerHeight);
+    const int headerHeight = header.top();
+    if (wanted == header) return;
+    horizontalHeader()->setGeometry(rows.left(), rows.top() - headerHeight, rows.width(),
+                                    headerHeight);
+    if (bannerHeight > 0) {
+        banner_->setGeometry(rows.left() - panelWidth, rows.top() - headerHeight - bannerHeight,
+                             rows.width() + panelWidth, bannerHeight);
+    }
+    if (footerHeight > 0)
+        footer_->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), footerHeight);
+    if (panelWidth > 0) {
+        panel_->setGeometry(rows.left() - panelWidth, rows.top() - headerHeight, panelWidth,
+                            headerHeight + rows.height() + footerHeight);
+    } else if (panelHeight > 0) {
+        panel_->setGeometry(rows.left(), rows.bottom() + 1 + footerHeight, rows.width(),
+                            panelHeight);
+    }
 }
 
 void CMsflexgrid1::holdLayoutWork(bool held) {

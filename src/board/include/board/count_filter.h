@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
+
 #include "board/agent_record.h"
 #include "board/mode_groups.h"
 #include "settings/fixed_text.h"
@@ -28,4 +30,11 @@ struct CountFilter {
     void clear() { *this = CountFilter{}; }
     // Whether the agent is behind the chosen count. Allocates nothing.
     bool passes(const AgentRecord& record) const;
+
+    // The layout's form, "<state>,<queue>": the state is all, loggedin, ready, oncall,
+    // aftercall, notready or mode:<title>; the queue runs to the end (empty: any queue). An
+    // empty filter writes an empty text; out holds capacity + 1.
+    void writeText(char* out, std::size_t capacity) const;
+    // false (and the filter unchanged) for a text of no such form.
+    bool readText(const char* text);
 };

@@ -32,6 +32,14 @@ class LayoutExtensionLines final : public LayoutFileHook {
     void writeLines(std::FILE* out) const override;
     bool applyLine(const char* line) override;
 
+    // Lines of a further extension: written after these, and offered the lines these do not
+    // read.
+    void addHook(LayoutFileHook& hook);
+
   private:
+    static constexpr int kMaxHooks = 4;
+
     LayoutExtensionWindow& window_;
+    LayoutFileHook* hooks_[kMaxHooks] = {};
+    int hookCount_ = 0;
 };
