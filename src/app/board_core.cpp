@@ -11,6 +11,7 @@
 #include "app/accessibility/status_accessibility.h"
 #include "app/alarm_signals.h"
 #include "app/command_line.h"
+#include "app/count_filter_bar.h"
 #include "app/dialog_units.h"
 #include "app/grid/find_bar.h"
 #include "app/grid/msflexgrid1.h"
@@ -18,6 +19,7 @@
 #include "app/grid_fit.h"
 #include "app/grid_setup.h"
 #include "app/link_state_indicator.h"
+#include "app/queue_panel.h"
 #include "app/reconnect_timer.h"
 #include "board/agent_columns.h"
 #include "board/duration_text.h"
@@ -35,6 +37,8 @@ BoardCore::BoardCore(const WindowParts& window, const Clock& clock)
       countersStrip_(new StateCountersStrip(window.grid, parts_.counters)),
       viewOptions_(window.gridFit, *countersStrip_, window.grid),
       layoutExtensionLines_(viewOptions_),
+      queueView_({window.grid, window.dialog, *countersStrip_, parts_.table, parts_.renderer,
+                  parts_.rows, parts_.tables, parts_.settings, layoutExtensionLines_}),
       layout_(shownGrid_, window.layoutWindow, window.messages, parts_.settings, parts_.log, clock,
               &layoutExtensionLines_) {
     parts_.link.addObserver(parts_.linkState);
@@ -42,7 +46,8 @@ BoardCore::BoardCore(const WindowParts& window, const Clock& clock)
     QObject::connect(window.gridFit.action(), &QAction::toggled, countersStrip_,
                      &StateCountersStrip::followGridFit);
     // The table's accessible lists only its cells: screen readers find these after it.
-    listBesideForAccessibility(window.grid, {&window.grid.findBar(), countersStrip_});
+    listBesideForAccessibility(window.grid,
+                               {&window.grid.findBar(), countersStrip_, &queueView_.filterBar()});
 }
 
 void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& mainWindow) {
@@ -84,6 +89,7 @@ void BoardCore::exit() {
 
 void BoardCore::refresh() {
     parts_.rows.refreshAgentRows();
+    queueView_.refresh();
 }
 
 void BoardCore::checkBoxClicked(LayoutCheckBox box, bool checked) {

@@ -147,6 +147,9 @@ void CBrevixDlg::addContextMenu() {
     addAction((new SortMenu(*grid_, this))->menuAction());
     addAction(controls_.gridFit->action());
     addAction(core_.viewOptions().countersAction());
+    addAction(core_.queueView().panelAction());
+    addAction(core_.queueView().besideAction());
+    addAction(core_.queueView().sortAction());
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     auto* about = new QAction(fromProgramText(kAboutEntry), this);

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "app/grid/cell_delegate.h"
@@ -182,7 +183,26 @@ namespace {
 QSize shownSize(const QWidget* widget) {
     return widget == nullptr || widget->isHidden() ? QSize(0, 0) : widget->sizeHint();
 }
+
+// The margins the table view gives its headers (the vertical one is hidden for good). Taken
+// from the headers, not from the viewport, which holds the room of the parts below as well.
+int headerHeightOf(const QHeaderView& header) {
+    if (header.isHidden()) return 0;
+    return std::clamp(header.sizeHint().height(), header.minimumHeight(), header.maximumHeight());
+}
 }  // namespace
+
+// A part may belong to the window rather than the grid (to be a table of its own for screen
+// readers); `inGrid` is in the grid's coordinates either way.
+void CMsflexgrid1::placePart(QWidget& part, const QRect& inGrid) {
+    QWidget* parent = part.parentWidget();
+    if (parent == this || parent == nullptr) {
+        part.setGeometry(inGrid);
+        return;
+    }
+    part.setGeometry(QRect(mapTo(parent, inGrid.topLeft()), inGrid.size()));
+    part.raise();
+}
 
 // The view sets its margins for the header; the banner, the footer and the panel take their
 // room around the rows, and the header moves down under the banner.
@@ -195,13 +215,12 @@ void CMsflexgrid1::updateGeometries() {
     const QSize panelSize = shownSize(panel_);
     const int panelWidth = beside ? panelSize.width() : 0;
     const int panelHeight = beside ? 0 : panelSize.height();
-    const QMargins header = viewportMargins();  // as the table view set them for its header
-    const QMargins wanted(header.left() + panelWidth, header.top() + bannerHeight, header.right(),
-                          footerHeight + panelHeight);
-    if (wanted != header) setViewportMargins(wanted);
-    const QRect rows = viewport()->geometry();
-    const int headerHeight = header.top();
+    const int headerHeight = headerHeightOf(*horizontalHeader());
+    const QMargins header(0, headerHeight, 0, 0);
+    const QMargins wanted(panelWidth, headerHeight + bannerHeight, 0, footerHeight + panelHeight);
+    if (wanted != viewportMargins()) setViewportMargins(wanted);
     if (wanted == header) return;
+    const QRect rows = viewport()->geometry();
     horizontalHeader()->setGeometry(rows.left(), rows.top() - headerHeight, rows.width(),
                                     headerHeight);
     if (bannerHeight > 0) {
@@ -211,11 +230,11 @@ void CMsflexgrid1::updateGeometries() {
     if (footerHeight > 0)
         footer_->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), footerHeight);
     if (panelWidth > 0) {
-        panel_->setGeometry(rows.left() - panelWidth, rows.top() - headerHeight, panelWidth,
-                            headerHeight + rows.height() + footerHeight);
+        placePart(*panel_, QRect(rows.left() - panelWidth, rows.top() - headerHeight, panelWidth,
+                                 headerHeight + rows.height() + footerHeight));
     } else if (panelHeight > 0) {
-        panel_->setGeometry(rows.left(), rows.bottom() + 1 + footerHeight, rows.width(),
-                            panelHeight);
+        placePart(*panel_,
+                  QRect(rows.left(), rows.bottom() + 1 + footerHeight, rows.width(), panelHeight));
     }
 }
 

@@ -95,6 +95,7 @@ class CMsflexgrid1 : public QTableView, public GridView {
     void setBanner(QWidget* banner, bool shown);
     // A panel inside the grid's frame, below the rows (and footer) or beside them on the left
     // (the queue panel); the rows give it its size hint's height or width while it is shown.
+    // It may be a child of the grid's window: it is placed over the grid all the same.
     enum class PanelPlace { Below, Beside };
     void setPanel(QWidget* panel, PanelPlace place, bool shown);
 
@@ -122,6 +123,7 @@ class CMsflexgrid1 : public QTableView, public GridView {
     bool timedPaint(QEvent* event);
     void applyFont();
     void shareWidth();
+    void placePart(QWidget& part, const QRect& inGrid);
 
     GridModel* model_;
     SortedRows* shownRows_;
