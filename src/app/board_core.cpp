@@ -75,8 +75,9 @@ void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& ma
     if (parts_.alarms.configured()) attachDurationAlarms();
     setUpGridExtras();
     if (parts_.extensions.fitGrid) viewOptions_.setGridFitted(true);
-    showWallboardStart(startWallboard(dialog_, {parts_.extensions, shownGrid_, parts_.table,
-                                                parts_.counters, parts_.linkState, clock_}));
+    showWallboardStart(
+        startWallboard(dialog_, {parts_.extensions, shownGrid_, parts_.table, parts_.renderer,
+                                 parts_.counters, parts_.linkState, clock_}));
 }
 
 void BoardCore::start() {
