@@ -26,6 +26,7 @@ constexpr Asset kAssets[] = {
     {"/wallboard_layout.js", ":/wallboard/wallboard_layout.js", "text/javascript; charset=utf-8"},
     {"/wallboard_counters.js", ":/wallboard/wallboard_counters.js",
      "text/javascript; charset=utf-8"},
+    {"/wallboard_queues.js", ":/wallboard/wallboard_queues.js", "text/javascript; charset=utf-8"},
     {"/wallboard.css", ":/wallboard/wallboard.css", "text/css; charset=utf-8"},
 };
 
