@@ -43,6 +43,7 @@ CountFilterBar::CountFilterBar(CMsflexgrid1& grid, QWidget& window)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 1, 4, 1);
     row->addWidget(label_, 1);
+    label_->setAccessibleName(QStringLiteral("no count chosen"));
     row->addWidget(clearButton_);
     clearButton_->setText(QStringLiteral("\u00D7"));
     clearButton_->setAccessibleName(QStringLiteral("Clear the chosen count"));
@@ -67,7 +68,7 @@ void CountFilterBar::clear() {
 
 void CountFilterBar::show(bool inForce) {
     label_->setText(text());
-    label_->setAccessibleName(text());
+    label_->setAccessibleName(inForce ? text() : QStringLiteral("no count chosen"));
     escape_->setEnabled(inForce);
     grid_.setBanner(this, inForce);
     if (changed_) changed_();
