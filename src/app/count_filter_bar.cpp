@@ -76,12 +76,15 @@ void CountFilterBar::show(bool inForce) {
 
 QString CountFilterBar::text() const {
     if (filter_.empty()) return {};
+    return QStringLiteral("Only %1; the counts are of the agents shown").arg(filterInWords());
+}
+
+QString CountFilterBar::filterInWords() const {
     QStringList parts;
     if (!filter_.queue.empty()) parts << grid_.serverText().toDisplay(filter_.queue.c_str());
     const QString state = stateInWords(filter_, grid_.serverText());
     if (!state.isEmpty()) parts << state;
-    return QStringLiteral("Only %1; the counts are of the agents shown")
-        .arg(parts.join(QStringLiteral(", ")));
+    return parts.join(QStringLiteral(", "));
 }
 
 QSize CountFilterBar::sizeHint() const {

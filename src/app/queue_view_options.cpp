@@ -8,6 +8,7 @@
 
 QueueViewOptions::QueueViewOptions(const Parts& parts)
     : grid_(parts.grid),
+      counters_(parts.counters),
       rows_(parts.rows),
       figures_(parts.table, parts.renderer),
       panel_(new QueuePanel(parts.window, parts.grid, figures_, parts.tables, parts.settings)),
@@ -17,7 +18,7 @@ QueueViewOptions::QueueViewOptions(const Parts& parts)
     parts.layoutLines.addHook(lines_);
     auto choose = [this](const CountFilter& filter) { filterBar_->choose(filter); };
     panel_->onCountChosen(choose);
-    parts.counters.onChipChosen([choose](const char* title) {
+    counters_.onChipChosen([choose](const char* title) {
         CountFilter filter;
         filter.state = CountFilter::State::Title;
         filter.title.assign(title);
@@ -44,6 +45,7 @@ QAction* QueueViewOptions::sortAction() const {
 
 // The rows follow at once, and the panel counts them.
 void QueueViewOptions::filterChanged() {
+    counters_.setFilterNote(filterBar_->filterInWords());
     rows_.refreshAgentRows();
     grid_.sorting().showTopOfOrder();
     panel_->refresh();

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include "app/control_ids.h"
 #include "app/count_filter_bar.h"
 #include "app/dialog_template.h"
+#include "app/grid/find_bar.h"
 #include "app/grid/msflexgrid1.h"
 #include "app/grid/state_counters_strip.h"
 #include "app/queue_panel.h"
@@ -189,6 +191,12 @@ TEST_F(QueuePanelWindowTest, AChosenCountLeavesItsAgentsUntilCleared) {
     // The panel now counts what is shown.
     EXPECT_EQ(panelRows(panel), (std::vector<std::string>{"Sales|2|0|2|0|0||Bob Ray 0:05:00"}));
 
+    // Escape in the find box closes the box first; the next Escape clears the filter.
+    grid.findBar().open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.findBar().isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(grid.findBar().isVisible());
+    EXPECT_TRUE(bar.isVisible());
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(bar.isVisible());
     EXPECT_EQ(shownIds(grid), everyone);
@@ -225,8 +233,12 @@ TEST_F(QueuePanelWindowTest, AStateChipChosenLeavesTheRowsItCounted) {
     for (int step = 0; step < 4; ++step) QTest::keyClick(&strip, Qt::Key_Right);
     QTest::keyClick(&strip, Qt::Key_Return);
     EXPECT_EQ(shownIds(grid), (std::vector<std::string>{"7002", "7007"}));
+    // The strip counts what is shown, and says by which count.
+    EXPECT_TRUE(strip.text().endsWith(QLatin1String("ACD: visible 2, all 7, logged out 1")))
+        << strip.text().toStdString();
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(grid.model()->rowCount(), 7);
+    EXPECT_TRUE(strip.text().endsWith(QLatin1String(", visible 7, all 7, logged out 1")));
 
     QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(8, strip.height() / 2));
     EXPECT_EQ(shownIds(grid), (std::vector<std::string>{"7001"}));

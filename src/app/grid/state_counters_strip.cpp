@@ -82,10 +82,11 @@ void StateCountersStrip::recountIfChanged() {
     chips_.clear();
     for (int at = 0; at < counters_.chipCount(); ++at)
         chips_.push_back(shownChip(counters_.chip(at)));
-    totals_ = QStringLiteral("visible %1, all %2, logged out %3")
-                  .arg(counters_.shownAgents())
-                  .arg(counters_.allAgents())
-                  .arg(counters_.loggedOutAgents());
+    totals_ = filterNote_.isEmpty() ? QString() : filterNote_ + QStringLiteral(": ");
+    totals_ += QStringLiteral("visible %1, all %2, logged out %3")
+                   .arg(counters_.shownAgents())
+                   .arg(counters_.allAgents())
+                   .arg(counters_.loggedOutAgents());
     if (counters_.agentsInAlarm() >= 0)
         totals_ += QStringLiteral(", in alarm %1").arg(counters_.agentsInAlarm());
     const QString shown = joinedText();
@@ -152,6 +153,11 @@ void StateCountersStrip::paintEvent(QPaintEvent*) {
         chipBoxes_.push_back(box);
         x = box.right() + 1 + kChipGap;
     }
+}
+
+void StateCountersStrip::setFilterNote(const QString& note) {
+    filterNote_ = note;
+    gridChanged();
 }
 
 void StateCountersStrip::onChipChosen(std::function<void(const char* title)> chosen) {

@@ -25,6 +25,8 @@ class CountFilterBar final : public QWidget {
 
     // What the chip says, as it is shown and read out.
     QString text() const;
+    // What the rows are filtered by, "Sales, on a call"; empty when nothing is chosen.
+    QString filterInWords() const;
     QSize sizeHint() const override;
 
   private:

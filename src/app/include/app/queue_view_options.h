@@ -57,6 +57,7 @@ class QueueViewOptions final : public QueueLayoutWindow {
     void filterChanged();
 
     CMsflexgrid1& grid_;
+    StateCountersStrip& counters_;
     RowPlacement& rows_;
     QueueFigures figures_;
     QueuePanel* panel_;          // owned by the window

@@ -39,6 +39,9 @@ class StateCountersStrip final : public QWidget {
 
     QSize sizeHint() const override;
 
+    // What the rows are filtered by beyond the usual ("Sales, on a call"), said before the
+    // totals while not empty, so the strip tells what it counts.
+    void setFilterNote(const QString& note);
     // A chip's count chosen: told the chip's mode title as the server writes it.
     void onChipChosen(std::function<void(const char* title)> chosen);
 
@@ -73,4 +76,5 @@ class StateCountersStrip final : public QWidget {
     int focusChip_ = 0;
     std::function<void(const char*)> chosen_;
     QString totals_;
+    QString filterNote_;
 };
