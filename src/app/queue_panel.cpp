@@ -45,6 +45,7 @@ QueuePanel::QueuePanel(QWidget& window, CMsflexgrid1& grid, QueueFigures& figure
     connect(besideAction_, &QAction::toggled, this, &QueuePanel::setBeside);
     connect(this, &QAbstractItemView::clicked, this, &QueuePanel::choose);
     fillSortMenu();
+    showPanelItems(false);
     connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             &QueuePanel::showSortInMenu);
     grid_.setPanel(this, CMsflexgrid1::PanelPlace::Below, false);
@@ -75,8 +76,15 @@ void QueuePanel::setLayout(const QueuePanelLayout& layout) {
 
 void QueuePanel::setShown(bool shown) {
     shownAction_->setChecked(shown);
+    showPanelItems(shown);
     if (shown) refresh();
     place();
+}
+
+// The panel's own items are in the context menu only while it is shown.
+void QueuePanel::showPanelItems(bool shown) {
+    besideAction_->setVisible(shown);
+    sortMenu_->menuAction()->setVisible(shown);
 }
 
 void QueuePanel::setBeside(bool beside) {

@@ -102,8 +102,11 @@ TEST_F(QueuePanelWindowTest, ContextItemShowsTheFiguresBelowOrBesideTheRows) {
 
     QAction* item = action(*window, "Queues");
     ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(action(*window, "Queues beside the grid")->isVisible());
+    EXPECT_FALSE(action(*window, "Sort queues by")->isVisible());
     item->trigger();
     ASSERT_TRUE(panel.isVisible());
+    EXPECT_TRUE(action(*window, "Queues beside the grid")->isVisible());
     EXPECT_EQ(panelRows(panel),
               (std::vector<std::string>{"PreSales|1|0|0|1|0||",
                                         "Sales|3|1|2|0|0|Ann Lee 0:05:00|Bob Ray 0:05:00",

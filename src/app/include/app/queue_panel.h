@@ -27,7 +27,8 @@ class QueuePanel final : public QTableView {
     QueuePanel(QWidget& window, CMsflexgrid1& grid, QueueFigures& figures,
                const OptionTables& tables, const BoardSettings& settings);
 
-    // The context menu's items: "Queues", "Queues beside the grid" and "Sort queues by".
+    // The context menu's items: "Queues", and while the panel is shown "Queues beside the
+    // grid" and "Sort queues by".
     QAction* action() const { return shownAction_; }
     QAction* besideAction() const { return besideAction_; }
     QAction* sortAction() const;
@@ -47,6 +48,7 @@ class QueuePanel final : public QTableView {
   private:
     void setShown(bool shown);
     void setBeside(bool beside);
+    void showPanelItems(bool shown);
     void place();
     void sortBy(int column);
     void fillSortMenu();
