@@ -16,6 +16,7 @@ namespace {
 // Below the rows the panel shows this many queues before it scrolls.
 constexpr int kRowsBelow = 5;
 constexpr int kNoColumn = -1;
+constexpr int kRowPadding = 6;
 }  // namespace
 
 QueuePanel::QueuePanel(QWidget& window, CMsflexgrid1& grid, QueueFigures& figures,
@@ -34,6 +35,11 @@ QueuePanel::QueuePanel(QWidget& window, CMsflexgrid1& grid, QueueFigures& figure
     sorted_->setSortRole(QueuePanelModel::kSortRole);
     setModel(sorted_);
     verticalHeader()->hide();
+    // One line a queue, as the grid's rows; the last column takes the width left.
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
+    horizontalHeader()->setStretchLastSection(true);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,18 +109,19 @@ void QueuePanel::refresh() {
     if (!shownAction_->isChecked()) return;
     figures_.recount();
     model_->figuresChanged();
-    if (besideAction_->isChecked()) {
-        resizeColumnsToContents();
-        place();  // the width follows the longest names
-    }
+    resizeColumnsToContents();
+    if (besideAction_->isChecked()) place();  // the width follows the longest names
 }
 
 QSize QueuePanel::sizeHint() const {
     const int frame = 2 * frameWidth();
     if (besideAction_->isChecked()) {
         int width = frame;
+        // The stretched last column counts as wide as its texts.
         for (int column = 0; column < QueuePanelModel::kColumns; ++column)
-            width += columnWidth(column);
+            width +=
+                std::max(sizeHintForColumn(column), horizontalHeader()->sectionSizeHint(column));
+        width += verticalScrollBar()->sizeHint().width();
         return {std::min(width, grid_.width() / 2), 0};
     }
     const int rows = std::clamp(sorted_->rowCount(), 1, kRowsBelow);
