@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ const FilterCase kCases[] = {
     {"", CountFilter::State::Any, "", "Sales", {"A1", "A2", "A3", "A5", "A6"}},
     {"Support", CountFilter::State::Any, "", "Sales", {"A1"}},
 };
+
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << "queue \"" << c.queue << "\" state " << static_cast<int>(c.state) << " title \""
+         << c.title << "\" box \"" << c.typedFilter << "\"";
+}
 
 class CountFilterTest : public testing::TestWithParam<FilterCase> {};
 
@@ -109,6 +115,10 @@ const TextCase kTexts[] = {
     {"mode:,Sales", false, ""},
     {"mode:AVERYLONGMODETITLE,Sales", false, ""},
 };
+
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.text;
+}
 
 class CountFilterTextTest : public testing::TestWithParam<TextCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ const FiguresCase kCases[] = {
      {{1000, "A1", "READY", "|"}, {1000, "A2", "ACD", "|Sales||"}},
      {"Sales 1/0/1/0/0 ready:- acd:Name A2@1000"}},
 };
+
+void PrintTo(const FiguresCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class QueueFiguresTest : public testing::TestWithParam<FiguresCase> {};
 
