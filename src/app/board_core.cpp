@@ -11,6 +11,7 @@
 #include "app/accessibility/status_accessibility.h"
 #include "app/alarm_signals.h"
 #include "app/command_line.h"
+#include "app/count_filter_bar.h"
 #include "app/dialog_units.h"
 #include "app/grid/find_bar.h"
 #include "app/grid/msflexgrid1.h"
@@ -18,6 +19,7 @@
 #include "app/grid_fit.h"
 #include "app/grid_setup.h"
 #include "app/link_state_indicator.h"
+#include "app/queue_panel.h"
 #include "app/reconnect_timer.h"
 #include "app/tiles/tiles_view.h"
 #include "board/agent_columns.h"
@@ -37,6 +39,8 @@ BoardCore::BoardCore(const WindowParts& window, const Clock& clock)
       tiles_(new TilesView(window.grid)),
       viewOptions_(window.gridFit, *countersStrip_, window.grid, *tiles_),
       layoutExtensionLines_(viewOptions_),
+      queueView_({window.grid, window.dialog, *countersStrip_, parts_.table, parts_.renderer,
+                  parts_.rows, parts_.tables, parts_.settings, layoutExtensionLines_}),
       layout_(shownGrid_, window.layoutWindow, window.messages, parts_.settings, parts_.log, clock,
               &layoutExtensionLines_) {
     parts_.link.addObserver(parts_.linkState);
@@ -44,7 +48,8 @@ BoardCore::BoardCore(const WindowParts& window, const Clock& clock)
     QObject::connect(window.gridFit.action(), &QAction::toggled, countersStrip_,
                      &StateCountersStrip::followGridFit);
     // The table's accessible lists only its cells: screen readers find these after it.
-    listBesideForAccessibility(window.grid, {&window.grid.findBar(), countersStrip_, tiles_});
+    listBesideForAccessibility(
+        window.grid, {&window.grid.findBar(), countersStrip_, tiles_, &queueView_.filterBar()});
 }
 
 void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& mainWindow) {
@@ -73,8 +78,9 @@ void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& ma
     setUpGridExtras();
     if (parts_.extensions.fitGrid) viewOptions_.setGridFitted(true);
     showTilesAsAsked();
-    showWallboardStart(startWallboard(dialog_, {parts_.extensions, shownGrid_, parts_.table,
-                                                parts_.counters, parts_.linkState, clock_}));
+    showWallboardStart(
+        startWallboard(dialog_, {parts_.extensions, shownGrid_, parts_.table, parts_.renderer,
+                                 parts_.counters, parts_.linkState, clock_}));
 }
 
 void BoardCore::start() {
@@ -87,6 +93,7 @@ void BoardCore::exit() {
 
 void BoardCore::refresh() {
     parts_.rows.refreshAgentRows();
+    queueView_.refresh();
 }
 
 void BoardCore::checkBoxClicked(LayoutCheckBox box, bool checked) {

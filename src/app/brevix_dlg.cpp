@@ -148,6 +148,9 @@ void CBrevixDlg::addContextMenu() {
     addAction(controls_.gridFit->action());
     addAction(core_.viewOptions().countersAction());
     addAction(core_.viewOptions().tilesAction());
+    addAction(core_.queueView().panelAction());
+    addAction(core_.queueView().besideAction());
+    addAction(core_.queueView().sortAction());
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     auto* about = new QAction(fromProgramText(kAboutEntry), this);

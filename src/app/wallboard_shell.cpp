@@ -30,10 +30,12 @@ WallboardShell* WallboardShell::startFor(QObject& window, const WallboardSources
 WallboardShell::WallboardShell(QObject& window, const WallboardSources& sources)
     : QObject(&window),
       linkState_(sources.linkState),
-      feed_(sources.grid, sources.table, sources.counters, sources.clock) {
+      feed_(sources.grid, sources.table, sources.counters, sources.clock),
+      queueFigures_(sources.table, sources.renderer) {
     sources.grid.startMirroring();
     feed_.setLinkState(linkState_.text(), linkState_.stale());
     server_ = std::make_unique<WallboardServer>(feed_, sources.settings);
+    server_->answerQueuesFrom(queueFigures_, sources.clock);
     // The link state has one view, the window's; the wallboard reads it whenever it answers.
     connect(server_.get(), &WallboardServer::feedNeeded, this,
             [this] { feed_.setLinkState(linkState_.text(), linkState_.stale()); });

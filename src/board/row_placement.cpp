@@ -13,7 +13,7 @@ constexpr int32_t kIdColumn = 0;
 
 void RowPlacement::placeAgentRow(const AgentRecord& record) {
     const int32_t row = findRow(record);
-    bool hidden = hiddenByLoggedOut(record);
+    bool hidden = hiddenByLoggedOut(record) || hiddenByCountFilter(record);
     if (!hidden) {
         QueueFilter filter;
         readQueueFilter(filter);
@@ -37,7 +37,8 @@ void RowPlacement::refreshAgentRows() {
     int32_t visible = 0;
     for (int32_t index = 0; index < table_.count(); ++index) {
         AgentRecord& record = table_.record(index);
-        const bool hidden = hiddenByLoggedOut(record) || hiddenByQueueFilter(record, filter);
+        const bool hidden = hiddenByLoggedOut(record) || hiddenByCountFilter(record) ||
+                            hiddenByQueueFilter(record, filter);
         record.hidden = hidden ? 1 : 0;
         if (!hidden) ++visible;
     }
@@ -62,6 +63,10 @@ int32_t RowPlacement::findRow(const AgentRecord& record) const {
 
 bool RowPlacement::hiddenByLoggedOut(const AgentRecord& record) const {
     return settings_.hideLoggedOut != 0 && record.loggedout == 1;
+}
+
+bool RowPlacement::hiddenByCountFilter(const AgentRecord& record) const {
+    return countFilter_ != nullptr && !countFilter_->empty() && !countFilter_->passes(record);
 }
 
 bool RowPlacement::hiddenByQueueFilter(const AgentRecord& record, const QueueFilter& filter) {

@@ -28,6 +28,7 @@ void LayoutExtensionLines::writeLines(std::FILE* out) const {
         std::fputs("\n# the agents shown as tiles: view=tiles;\n", out);
         std::fputs("view=tiles;\n", out);
     }
+    for (const LayoutFileHook* hook : hooks_) hook->writeLines(out);
 }
 
 bool LayoutExtensionLines::applyLine(const char* line) {
@@ -50,6 +51,9 @@ bool LayoutExtensionLines::applyLine(const char* line) {
         if (std::strncmp(line, view, std::strlen(view)) != 0) continue;
         window_.setTilesShown(view[5] == 't');
         return true;
+    }
+    for (LayoutFileHook* hook : hooks_) {
+        if (hook->applyLine(line)) return true;
     }
     return false;
 }

@@ -75,6 +75,12 @@ QString FindBar::countText() const {
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+    // Escape in the box closes the box, before any shortcut of the window takes it.
+    if (watched == edit_ && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
     if (watched != edit_ || event->type() != QEvent::KeyPress)
         return QFrame::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "app/grid/cell_delegate.h"
@@ -165,18 +166,76 @@ void CMsflexgrid1::setFooter(QWidget* footer, bool shown) {
     updateGeometries();
 }
 
-// The view sets its margins for the header; the footer takes its room below the rows.
+void CMsflexgrid1::setBanner(QWidget* banner, bool shown) {
+    banner_ = banner;
+    banner->setVisible(shown);
+    updateGeometries();
+}
+
+void CMsflexgrid1::setPanel(QWidget* panel, PanelPlace place, bool shown) {
+    panel_ = panel;
+    panelPlace_ = place;
+    panel->setVisible(shown);
+    updateGeometries();
+}
+
+namespace {
+QSize shownSize(const QWidget* widget) {
+    return widget == nullptr || widget->isHidden() ? QSize(0, 0) : widget->sizeHint();
+}
+
+// The margins the table view gives its headers (the vertical one is hidden for good). Taken
+// from the headers, not from the viewport, which holds the room of the parts below as well.
+int headerHeightOf(const QHeaderView& header) {
+    if (header.isHidden()) return 0;
+    return std::clamp(header.sizeHint().height(), header.minimumHeight(), header.maximumHeight());
+}
+}  // namespace
+
+// A part may belong to the window rather than the grid (to be a table of its own for screen
+// readers); `inGrid` is in the grid's coordinates either way.
+void CMsflexgrid1::placePart(QWidget& part, const QRect& inGrid) {
+    QWidget* parent = part.parentWidget();
+    if (parent == this || parent == nullptr) {
+        part.setGeometry(inGrid);
+        return;
+    }
+    part.setGeometry(QRect(mapTo(parent, inGrid.topLeft()), inGrid.size()));
+    part.raise();
+}
+
+// The view sets its margins for the header; the banner, the footer and the panel take their
+// room around the rows, and the header moves down under the banner.
 void CMsflexgrid1::updateGeometries() {
     if (layoutWork_.postpones(HeldLayoutWork::kPlacing)) return;
     QTableView::updateGeometries();
-    const int footerHeight =
-        footer_ == nullptr || footer_->isHidden() ? 0 : footer_->sizeHint().height();
-    const QMargins margins = viewportMargins();
-    if (margins.bottom() != footerHeight)
-        setViewportMargins(margins.left(), margins.top(), margins.right(), footerHeight);
-    if (footerHeight == 0) return;
+    const int footerHeight = shownSize(footer_).height();
+    const int bannerHeight = shownSize(banner_).height();
+    const bool beside = panelPlace_ == PanelPlace::Beside;
+    const QSize panelSize = shownSize(panel_);
+    const int panelWidth = beside ? panelSize.width() : 0;
+    const int panelHeight = beside ? 0 : panelSize.height();
+    const int headerHeight = headerHeightOf(*horizontalHeader());
+    const QMargins header(0, headerHeight, 0, 0);
+    const QMargins wanted(panelWidth, headerHeight + bannerHeight, 0, footerHeight + panelHeight);
+    if (wanted != viewportMargins()) setViewportMargins(wanted);
+    if (wanted == header) return;
     const QRect rows = viewport()->geometry();
-    footer_->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), footerHeight);
+    horizontalHeader()->setGeometry(rows.left(), rows.top() - headerHeight, rows.width(),
+                                    headerHeight);
+    if (bannerHeight > 0) {
+        banner_->setGeometry(rows.left() - panelWidth, rows.top() - headerHeight - bannerHeight,
+                             rows.width() + panelWidth, bannerHeight);
+    }
+    if (footerHeight > 0)
+        footer_->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), footerHeight);
+    if (panelWidth > 0) {
+        placePart(*panel_, QRect(rows.left() - panelWidth, rows.top() - headerHeight, panelWidth,
+                                 headerHeight + rows.height() + footerHeight));
+    } else if (panelHeight > 0) {
+        placePart(*panel_,
+                  QRect(rows.left(), rows.bottom() + 1 + footerHeight, rows.width(), panelHeight));
+    }
 }
 
 void CMsflexgrid1::holdLayoutWork(bool held) {

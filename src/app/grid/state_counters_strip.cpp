@@ -2,6 +2,8 @@
 #include "app/grid/state_counters_strip.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
@@ -80,10 +82,11 @@ void StateCountersStrip::recountIfChanged() {
     chips_.clear();
     for (int at = 0; at < counters_.chipCount(); ++at)
         chips_.push_back(shownChip(counters_.chip(at)));
-    totals_ = QStringLiteral("visible %1, all %2, logged out %3")
-                  .arg(counters_.shownAgents())
-                  .arg(counters_.allAgents())
-                  .arg(counters_.loggedOutAgents());
+    totals_ = filterNote_.isEmpty() ? QString() : filterNote_ + QStringLiteral(": ");
+    totals_ += QStringLiteral("visible %1, all %2, logged out %3")
+                   .arg(counters_.shownAgents())
+                   .arg(counters_.allAgents())
+                   .arg(counters_.loggedOutAgents());
     if (counters_.agentsInAlarm() >= 0)
         totals_ += QStringLiteral(", in alarm %1").arg(counters_.agentsInAlarm());
     const QString shown = joinedText();
@@ -99,6 +102,7 @@ StateCountersStrip::ShownChip StateCountersStrip::shownChip(const StateCounters:
     shown.text = title + QLatin1Char(' ') + QString::number(chip.count) + kDot +
                  QString::fromLatin1(duration).trimmed();
     shown.widest = title + kWidestFigures;
+    if (!(chip.title == StateCounters::kMoreTitle)) shown.title = QByteArray(chip.title.c_str());
     if (counters_.coloured()) {
         shown.fore = colourOfBgr(chip.colours.fore);
         shown.back = colourOfBgr(chip.colours.back);
@@ -128,6 +132,7 @@ void StateCountersStrip::paintEvent(QPaintEvent*) {
     const int roomForEllipsis = metrics.horizontalAdvance(ellipsis) + kChipGap;
     int x = kStripPadding;
     int reserved = kStripPadding;
+    chipBoxes_.clear();
     for (std::size_t at = 0; at < chips_.size(); ++at) {
         const ShownChip& chip = chips_[at];
         const int chipWidth = metrics.horizontalAdvance(chip.text) + 2 * kChipPadding;
@@ -143,6 +148,57 @@ void StateCountersStrip::paintEvent(QPaintEvent*) {
         painter.setPen(chip.fore);
         painter.drawText(box, Qt::AlignCenter, chip.text);
         painter.setPen(palette().color(QPalette::WindowText));
+        if (hasFocus() && static_cast<int>(at) == focusChip_)
+            painter.drawRect(box.adjusted(0, 0, -1, -1));
+        chipBoxes_.push_back(box);
         x = box.right() + 1 + kChipGap;
     }
+}
+
+void StateCountersStrip::setFilterNote(const QString& note) {
+    filterNote_ = note;
+    gridChanged();
+}
+
+void StateCountersStrip::onChipChosen(std::function<void(const char* title)> chosen) {
+    chosen_ = std::move(chosen);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void StateCountersStrip::mousePressEvent(QMouseEvent* event) {
+    for (std::size_t at = 0; at < chipBoxes_.size(); ++at) {
+        if (chipBoxes_[at].contains(event->position().toPoint())) {
+            focusChip_ = static_cast<int>(at);
+            chooseChip(focusChip_);
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+// Left and Right go from chip to chip among those painted; Enter chooses.
+void StateCountersStrip::keyPressEvent(QKeyEvent* event) {
+    const int painted = static_cast<int>(chipBoxes_.size());
+    switch (event->key()) {
+        case Qt::Key_Left:
+            focusChip_ = std::max(focusChip_ - 1, 0);
+            update();
+            return;
+        case Qt::Key_Right:
+            focusChip_ = std::max(std::min(focusChip_ + 1, painted - 1), 0);
+            update();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            chooseChip(focusChip_);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void StateCountersStrip::chooseChip(int index) {
+    if (!chosen_ || index < 0 || index >= static_cast<int>(chips_.size())) return;
+    const QByteArray title = chips_[static_cast<std::size_t>(index)].title;  // the call recounts
+    if (!title.isEmpty()) chosen_(title.constData());
 }

@@ -9,6 +9,7 @@
 #include <QWebSocket>
 
 #include "app/web/http_answer.h"
+#include "web/queue_figures_json.h"
 #include "web/web_access.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr Asset kAssets[] = {
     {"/wallboard_counters.js", ":/wallboard/wallboard_counters.js",
      "text/javascript; charset=utf-8"},
     {"/wallboard_tiles.js", ":/wallboard/wallboard_tiles.js", "text/javascript; charset=utf-8"},
+    {"/wallboard_queues.js", ":/wallboard/wallboard_queues.js", "text/javascript; charset=utf-8"},
     {"/wallboard.css", ":/wallboard/wallboard.css", "text/css; charset=utf-8"},
 };
 
@@ -189,6 +191,10 @@ void WallboardServer::answer(const QUrl& url, Admission admitted, QTcpSocket* so
                        QByteArray(health_.data(), static_cast<qsizetype>(health_.size()))));
         return;
     }
+    if (path == QLatin1String("/api/queues") && queueFigures_ != nullptr) {
+        answerQueues(socket);
+        return;
+    }
     const Asset* asset = assetAt(path);
     if (asset == nullptr) {
         socket->write(httpAnswer(404));
@@ -213,6 +219,22 @@ void WallboardServer::answer(const QUrl& url, Admission admitted, QTcpSocket* so
                               {"Referrer-Policy", "no-referrer"},
                               {"Content-Security-Policy", kContentPolicy}},
                              readResource(asset->resource)));
+}
+
+void WallboardServer::answerQueuesFrom(QueueFigures& figures, const Clock& clock) {
+    queueFigures_ = &figures;
+    clock_ = &clock;
+}
+
+// Counted afresh from the rows as the last refresh left them, so the answer agrees with the
+// window's panel of the same moment.
+void WallboardServer::answerQueues(QTcpSocket* socket) {
+    emit feedNeeded();
+    queueFigures_->recount();
+    writeQueueFiguresJson(*queueFigures_, clock_->nowSeconds(), queues_);
+    socket->write(httpAnswer(200,
+                             {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
+                             QByteArray(queues_.data(), static_cast<qsizetype>(queues_.size()))));
 }
 
 // The upgrade's request still waits in the socket: the WebSocket server reads it there (it

@@ -214,6 +214,34 @@ class Tiles(ReaderTest):
             self.assertIs(item.get_parent(), tiles)
 
 
+class QueuePanel(ReaderTest):
+    """The queue panel, opened from the keyboard, is a table named "queues" beside the grid
+    whose first column names the queues."""
+
+    SIM = ["--agents", "20", "--rate", "20", "--count", "40"]
+
+    def test_queue_panel_is_a_table_of_queues(self):
+        from board_on_bus import Atspi, press, wait_for
+        grid = self.board.control("agent grid", "table")
+        wait_for(lambda: Atspi.Table.get_n_rows(grid) >= 20, "20 agents in the grid")
+        wait_for(lambda: got_focus(self.log, "Exit"), "the focus to rest on Exit after Start")
+        # Menu, Queues (sixth entry), Enter.
+        for key in [KEY_MENU] + [KEY_DOWN] * 6:
+            press(key)
+        press(KEY_RETURN)
+        panel = self.board.control("queues", "table")
+        self.assertEqual(panel.get_parent().get_name(), TITLE)
+        wait_for(lambda: Atspi.Table.get_n_rows(panel) >= 1, "the panel to count the queues")
+        self.assertEqual(Atspi.Table.get_column_header(panel, 0).get_name(), "Queue")
+        names = [Atspi.Table.get_accessible_at(panel, row, 0).get_name()
+                 for row in range(Atspi.Table.get_n_rows(panel))]
+        self.assertTrue(all(name and not name.isdigit() for name in names), names)
+        self.assertEqual(len(set(names)), len(names), "one row per queue")
+        logged_in = [int(Atspi.Table.get_accessible_at(panel, row, 1).get_name())
+                     for row in range(len(names))]
+        self.assertGreaterEqual(sum(logged_in), 1, "agents counted in their queues")
+
+
 def run_tests():
     # PyGObject's importer warns of a Python API it does not use yet; imported here once,
     # the bindings stay quiet in the tests.

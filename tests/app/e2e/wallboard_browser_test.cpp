@@ -167,6 +167,30 @@ TEST_F(WallboardBrowserTest, FiltersSortsAndShowsAStateChangeWithinASecond) {
     EXPECT_EQ(browser.evaluate(lastShown), "A7");
 }
 
+// ?view=queues: the queue figures large in place of the rows. Q1 has the 23 even agents
+// (every third on ACD), Q2 the 22 odd ones, A43 logged out.
+TEST_F(WallboardBrowserTest, TheQueuesViewShowsEachQueuesFiguresLarge) {
+    HeadlessBrowser browser(workDir.path() / "profile");
+    ASSERT_TRUE(browser.open(pageUrl("?view=queues"))) << "Chromium did not start";
+    const QString counts =
+        "[...document.querySelectorAll('#queues tr')].slice(1).map(r => "
+        "[...r.children].slice(0, 6).map(c => c.textContent).join(' '))";
+    const QJsonArray wanted({"Q1 23 15 8 0 0", "Q2 21 14 7 0 0"});
+    EXPECT_EQ(awaitValue(browser, counts, wanted), wanted);
+    EXPECT_EQ(browser.evaluate("getComputedStyle(document.getElementById('blocks')).display"),
+              "none");
+    EXPECT_EQ(browser.evaluate("document.getElementById('queues').getAttribute('aria-label')"),
+              "queues");
+    // Readable from afar: the letters of a wall screen's rows, and no cell cut.
+    EXPECT_GE(browser
+                  .evaluate("parseFloat(getComputedStyle(document.querySelector('#queues td'))"
+                            ".fontSize)")
+                  .toDouble(),
+              24.0);
+    EXPECT_EQ(browser.evaluate("document.getElementById('queues').scrollWidth <= innerWidth"),
+              true);
+}
+
 TEST_F(WallboardBrowserTest, ThePageConnectsAgainByItselfWhenTheProgramRestarts) {
     HeadlessBrowser browser(workDir.path() / "profile");
     ASSERT_TRUE(browser.open(pageUrl())) << "Chromium did not start";

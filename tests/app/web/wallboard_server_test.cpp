@@ -261,3 +261,38 @@ TEST(WallboardServer, SendsChangesAtMostTenTimesASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// /api/queues over TCP: the figures of the rows shown, under the same access rules as the
+// rest of the wallboard.
+TEST(WallboardServerQueues, AnswersTheQueueFiguresOfTheShownRowsToAnAdmittedViewer) {
+    WallboardServerRig rig(kToken);
+    ASSERT_TRUE(rig.started);
+    QueueFigures figures{rig.web.board.table, rig.web.renderer};
+    EXPECT_EQ(rig.get("/api/queues").status, 401);
+    const std::string cookie = std::string("Cookie: brevix_wallboard=") + kToken + "\r\n";
+    EXPECT_EQ(rig.get("/api/queues", cookie).status, 404);  // not told of any figures
+
+    rig.server->answerQueuesFrom(figures, rig.web.board.clock);
+    rig.web.board.clock.now = 1000;
+    rig.web.receive(BoardRig::body("A1", "READY", "IDLE", "Sales|Sup\"port"));
+    rig.web.receive(BoardRig::body("A2", "LOGGEDOUT", "IDLE", "Night"));
+    rig.web.board.settings.hideLoggedOut = 1;
+    rig.web.placement.refreshAgentRows();
+    rig.web.board.clock.now = 1060;
+    EXPECT_EQ(rig.get("/api/queues").status, 401);
+    const HttpAnswer answer = rig.get("/api/queues", cookie);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_TRUE(has(answer.head, "Content-Type: application/json")) << answer.head;
+    EXPECT_EQ(answer.body,
+              "{\"time\":1060,\"queues\":["
+              "{\"queue\":\"Sales\",\"loggedIn\":1,\"ready\":1,\"onCall\":0,\"afterCall\":0,"
+              "\"notReady\":0,\"longestReady\":{\"agent\":\"Name A1\",\"seconds\":60},"
+              "\"longestAcd\":null},"
+              "{\"queue\":\"Sup\\\"port\",\"loggedIn\":1,\"ready\":1,\"onCall\":0,\"afterCall\":0,"
+              "\"notReady\":0,\"longestReady\":{\"agent\":\"Name A1\",\"seconds\":60},"
+              "\"longestAcd\":null}],\"complete\":true}");
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/board_parts.h"
 #include "app/board_view_options.h"
+#include "app/queue_view_options.h"
 #include "app/wallboard_start.h"
 #include "link/agent_msg_target.h"
 #include "link/link_reconnection.h"
@@ -64,6 +65,8 @@ class BoardCore {
     LayoutFile& layout() { return layout_; }
     // Fit, counters and sort: the context menu and the About box show their state.
     BoardViewOptions& viewOptions() { return viewOptions_; }
+    // The queue panel and the chosen count's filter.
+    QueueViewOptions& queueView() { return queueView_; }
 
     // For tests, the screenshot tool and the benchmarks, which drive the parts directly.
     BoardParts& parts() { return parts_; }
@@ -89,6 +92,7 @@ class BoardCore {
     TilesView* tiles_;                   // owned by the grid
     BoardViewOptions viewOptions_;
     LayoutExtensionLines layoutExtensionLines_;
+    QueueViewOptions queueView_;
     LayoutFile layout_;
     LinkStateIndicator* indicator_ = nullptr;  // owned by the window
     std::optional<LinkReconnection> reconnection_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/wallboard_start.h"
+#include "board/queue_figures.h"
 #include "web/wallboard_feed.h"
 
 class WallboardServer;
@@ -30,5 +31,6 @@ class WallboardShell final : public QObject {
 
     const LinkState& linkState_;
     WallboardFeed feed_;
+    QueueFigures queueFigures_;  // its own: the window's panel counts at its own times
     std::unique_ptr<WallboardServer> server_;
 };

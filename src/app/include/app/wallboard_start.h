@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/agent_table.h"
+#include "board/row_renderer.h"
 #include "board/state_counters.h"
 #include "link/link_state.h"
 #include "settings/clock.h"
@@ -23,6 +24,7 @@ struct WallboardSources {
     const ExtensionSettings& settings;
     WallboardGrid& grid;
     const AgentTable& table;
+    const RowRenderer& renderer;
     StateCounters& counters;
     const LinkState& linkState;
     const Clock& clock;

@@ -4,11 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "settings/grid_view.h"
 #include "board/agent_table.h"
+#include "board/count_filter.h"
 #include "board/row_renderer.h"
 #include "settings/board_settings.h"
 #include "settings/fixed_text.h"
+#include "settings/grid_view.h"
 
 // The text of the queue filter box, read afresh at each placement and refresh.
 class QueueFilterSource {
@@ -37,6 +38,10 @@ class RowPlacement {
     // Re-filter the whole table and redraw every visible row in table order.
     void refreshAgentRows();
 
+    // A click on a count: only the agents behind it have rows, besides the other filters.
+    // The filter is consulted, never copied; an empty one leaves every row.
+    void useCountFilter(const CountFilter* filter) { countFilter_ = filter; }
+
     // With alarm= lines: told after each placement and refresh, to pass on the alarm count.
     void reportAlarms(DurationAlarms* alarms) { alarms_ = alarms; }
 
@@ -50,6 +55,7 @@ class RowPlacement {
     // The agent's row (1 or more), or 0 when no row holds its id.
     int32_t findRow(const AgentRecord& record) const;
     bool hiddenByLoggedOut(const AgentRecord& record) const;
+    bool hiddenByCountFilter(const AgentRecord& record) const;
     static bool hiddenByQueueFilter(const AgentRecord& record, const QueueFilter& filter);
     void readQueueFilter(QueueFilter& filter) const;
     void appendRow(const AgentRecord& record);
@@ -61,5 +67,6 @@ class RowPlacement {
     const BoardSettings& settings_;
     const QueueFilterSource& queueFilter_;
     DurationAlarms* alarms_ = nullptr;
+    const CountFilter* countFilter_ = nullptr;
     int32_t rowcount_ = 1;
 };

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "settings/grid_view.h"
 #include "board/agent_table.h"
 #include "board/duration_alarms.h"
 #include "board/row_placement.h"
@@ -11,6 +10,7 @@
 #include "settings/board_settings.h"
 #include "settings/colour_tables.h"
 #include "settings/fixed_text.h"
+#include "settings/grid_view.h"
 
 // The figures of the state counters strip: for each mode title among the agents the grid
 // shows, how many are in it and the longest time one has been, in the order of the state

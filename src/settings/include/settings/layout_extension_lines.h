@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "settings/layout_file.h"
 
@@ -35,6 +36,11 @@ class LayoutExtensionLines final : public LayoutFileHook {
     void writeLines(std::FILE* out) const override;
     bool applyLine(const char* line) override;
 
+    // Lines of a further extension: written after these, and offered the lines these do not
+    // read. Added at start-up; every hook added is kept.
+    void addHook(LayoutFileHook& hook) { hooks_.push_back(&hook); }
+
   private:
     LayoutExtensionWindow& window_;
+    std::vector<LayoutFileHook*> hooks_;
 };

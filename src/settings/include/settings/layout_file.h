@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "settings/grid_view.h"
 #include "settings/board_settings.h"
 #include "settings/clock.h"
 #include "settings/debug_log.h"
+#include "settings/grid_view.h"
 #include "settings/message_sink.h"
 
 inline constexpr const char* kLayoutFileStem = "BrevixTable";

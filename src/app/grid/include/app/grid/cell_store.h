@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "settings/grid_view.h"
 #include "settings/fixed_text.h"
+#include "settings/grid_view.h"
 
 // The grid's cells in one block allocated when the grid is made: every cell has room for its
 // longest text and its two colours, so writing a cell never allocates. Rows reach their cells

@@ -90,6 +90,14 @@ class CMsflexgrid1 : public QTableView, public GridView {
     // A one-line widget under the rows, inside the grid's frame (the state counters); the rows
     // give it room while it is shown.
     void setFooter(QWidget* footer, bool shown);
+    // A one-line widget above the header row, inside the grid's frame (the filter in force);
+    // the rows give it room while it is shown.
+    void setBanner(QWidget* banner, bool shown);
+    // A panel inside the grid's frame, below the rows (and footer) or beside them on the left
+    // (the queue panel); the rows give it its size hint's height or width while it is shown.
+    // It may be a child of the grid's window: it is placed over the grid all the same.
+    enum class PanelPlace { Below, Beside };
+    void setPanel(QWidget* panel, PanelPlace place, bool shown);
 
   signals:
     // What the grid shows changed: at most once a frame under a stream of changes, and when
@@ -115,6 +123,7 @@ class CMsflexgrid1 : public QTableView, public GridView {
     bool timedPaint(QEvent* event);
     void applyFont();
     void shareWidth();
+    void placePart(QWidget& part, const QRect& inGrid);
 
     GridModel* model_;
     SortedRows* shownRows_;
@@ -130,4 +139,7 @@ class CMsflexgrid1 : public QTableView, public GridView {
     ColumnWidths widths_;
     FindBar* findBar_;
     QPointer<QWidget> footer_;  // a footer deleted before the grid is simply gone
+    QPointer<QWidget> banner_;
+    QPointer<QWidget> panel_;
+    PanelPlace panelPlace_ = PanelPlace::Below;
 };

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "board/state_counters.h"
@@ -15,7 +18,8 @@ class QAction;
 // shown ("ACD 23 · 0:14:05"), in the mode's colours when -colors is on, then the totals.
 // It counts afresh when it is painted after the grid changed, so a stream of messages costs
 // one count a frame and no timer of its own. A screen reader reads the same text as the
-// strip's text, a status whose changes it is told of.
+// strip's text, a status whose changes it is told of. A click on a chip, or Enter on the chip
+// chosen with the arrow keys, chooses its count.
 class StateCountersStrip final : public QWidget {
     Q_OBJECT
 
@@ -35,8 +39,16 @@ class StateCountersStrip final : public QWidget {
 
     QSize sizeHint() const override;
 
+    // What the rows are filtered by beyond the usual ("Sales, on a call"), said before the
+    // totals while not empty, so the strip tells what it counts.
+    void setFilterNote(const QString& note);
+    // A chip's count chosen: told the chip's mode title as the server writes it.
+    void onChipChosen(std::function<void(const char* title)> chosen);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     struct ShownChip {
@@ -44,9 +56,11 @@ class StateCountersStrip final : public QWidget {
         QString widest;  // the title with the widest figures it may show
         QColor fore;
         QColor back;
+        QByteArray title;  // as the server writes it; empty for the shared last chip
     };
 
     void gridChanged();
+    void chooseChip(int index);
     void recountIfChanged();
     QString joinedText() const;
     ShownChip shownChip(const StateCounters::Chip& chip) const;
@@ -58,5 +72,9 @@ class StateCountersStrip final : public QWidget {
     bool shownBeforeFit_ = false;
     bool changed_ = true;
     std::vector<ShownChip> chips_;
+    std::vector<QRect> chipBoxes_;  // of the chips painted, in order
+    int focusChip_ = 0;
+    std::function<void(const char*)> chosen_;
     QString totals_;
+    QString filterNote_;
 };

@@ -9,6 +9,8 @@
 
 #include "app/web/wallboard_viewers.h"
 #include "app/web/web_listener.h"
+#include "board/queue_figures.h"
+#include "settings/clock.h"
 #include "settings/extension_settings.h"
 #include "web/http_request_head.h"
 #include "web/wallboard_feed.h"
@@ -38,6 +40,8 @@ class WallboardServer final : public QObject {
     bool start(QString& error);
     quint16 port() const { return listener_.serverPort(); }
     WallboardViewers& viewers() { return viewers_; }
+    // The figures /api/queues counts afresh and answers; without them it is not found.
+    void answerQueuesFrom(QueueFigures& figures, const Clock& clock);
 
   signals:
     // Before anything is built from the feed: the owner brings it up to date.
@@ -55,6 +59,7 @@ class WallboardServer final : public QObject {
     void answer(const QUrl& url, Admission admitted, QTcpSocket* socket);
     void handOver(QTcpSocket* socket);
     void takeWebSockets();
+    void answerQueues(QTcpSocket* socket);
 
     WallboardFeed& feed_;
     const ExtensionSettings& settings_;
@@ -62,4 +67,7 @@ class WallboardServer final : public QObject {
     QWebSocketServer websockets_;
     WallboardViewers viewers_;
     std::string health_;
+    std::string queues_;
+    QueueFigures* queueFigures_ = nullptr;
+    const Clock* clock_ = nullptr;
 };
