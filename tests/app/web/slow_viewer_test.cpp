@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QTest>
 #include <algorithm>
 #include <string>
 
@@ -60,7 +61,7 @@ TEST(SlowViewer, AViewerThatNeverReadsIsHeldToItsBoundAndTheOthersStayLive) {
     StalledViewer stalled(rig.port());
     ASSERT_TRUE(stalled.connected());
     LiveViewer live(rig.url("/live"));
-    ASSERT_TRUE(runUntil([&] { return rig.server->viewers().count() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.server->viewers().count() == 2; }, kWebWaitMs));
 
     // Churn for three seconds at least, and on a slow machine until as much was done as a fast
     // one does in them: several dozen messages of some 60 kB made for the stalled viewer, far
@@ -70,7 +71,7 @@ TEST(SlowViewer, AViewerThatNeverReadsIsHeldToItsBoundAndTheOthersStayLive) {
     qint64 mostHeld = 0;
     std::size_t largestMessage = 0;
     int round = 1;
-    const bool churnedEnough = runUntil(
+    const bool churnedEnough = QTest::qWaitFor(
         [&] {
             churn(rig.web, round++);
             mostHeld = std::max(mostHeld, rig.server->viewers().heldBytes());
@@ -97,11 +98,14 @@ TEST(SlowViewer, AViewerThatAnswersNoPingIsDroppedAfterTheIdleTime) {
     ASSERT_TRUE(rig.started);
     StalledViewer stalled(rig.port());
     LiveViewer live(rig.url("/live"));  // answers pings by itself
-    ASSERT_TRUE(runUntil([&] { return rig.server->viewers().count() == 2; }));
-    runUntil([] { return false; }, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.server->viewers().count() == 2; }, kWebWaitMs));
+    // Half the idle time passes: nothing but that time passing shows that the stalled viewer
+    // is kept until the idle time is up.
+    QTest::qWait(200);
     EXPECT_EQ(rig.server->viewers().count(), 2);
-    ASSERT_TRUE(runUntil([&] { return rig.server->viewers().count() == 1; }, 2000));
-    runUntil([] { return false; }, 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.server->viewers().count() == 1; }, 2000));
+    // More than the idle time again: the live viewer, which answers the pings, stays.
+    QTest::qWait(500);
     EXPECT_FALSE(live.closed);
     EXPECT_EQ(rig.server->viewers().count(), 1);
 }
