@@ -55,7 +55,11 @@ class FramedDisplay : public testing::Environment {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         application = std::make_unique<QApplication>(argc, argv);
     }
-    void TearDown() override { application.reset(); }
+    // The application goes first, while its display is still there.
+    void TearDown() override {
+        application.reset();
+        session.stop();
+    }
 
     static inline std::string skipReason;
     static inline XSession session;

@@ -1,70 +1,66 @@
 // SPDX-License-Identifier: MIT
 #include "x_session.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
+#include <QDeadlineTimer>
+#include <QStandardPaths>
+#include <QTest>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
-#include <vector>
 
 namespace {
 
-// An upper bound only: on a machine busy with other builds and tests, starting takes seconds.
+// Upper bounds only: on a machine busy with other builds and tests, starting takes seconds.
 constexpr int kStartWaitMs = 30000;
+constexpr int kStopWaitMs = 10000;
+constexpr int kCommandWaitMs = 30000;
 
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        if (::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+// Starts `program` as a child that dies with the test process, with no input and its
+// standard error discarded; its standard output is discarded too unless `readOutput`.
+std::unique_ptr<QProcess> startChild(const QString& program, const QStringList& arguments,
+                                     const std::string& display, bool readOutput = false) {
+    auto child = std::make_unique<QProcess>();
+    child->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    if (!display.empty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
+        child->setProcessEnvironment(environment);
     }
-    return false;
+    child->setStandardInputFile(QProcess::nullDevice());
+    if (!readOutput) child->setStandardOutputFile(QProcess::nullDevice());
+    child->setStandardErrorFile(QProcess::nullDevice());
+    child->start(program, arguments);
+    return child;
 }
 
-// Starts `argv` as a child that dies with the test process; `keepOpen` stays open in it.
-pid_t startChild(std::vector<std::string> words, const std::string& display, int keepOpen = -1) {
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(127);
-        if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, STDOUT_FILENO);
-        ::dup2(quiet, STDERR_FILENO);
-        if (keepOpen >= 0) ::fcntl(keepOpen, F_SETFD, 0);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
+// Asks it to end (SIGTERM) and reaps it; one that does not end in time is killed.
+void stopChild(std::unique_ptr<QProcess>& child) {
+    if (child == nullptr) return;
+    if (child->state() != QProcess::NotRunning) {
+        child->terminate();
+        if (!child->waitForFinished(kStopWaitMs)) {
+            child->kill();
+            child->waitForFinished(kStopWaitMs);
+        }
     }
-    return pid;
+    child.reset();
 }
 
-void stopChild(pid_t& pid) {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-    pid = -1;
-}
-
-std::string commandOutput(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-        ::pclose(pipe);
+// What `program` prints on its standard output (with its standard error too when
+// `errorsAlong`) until it ends.
+std::string commandOutput(const QString& program, const QStringList& arguments,
+                          bool errorsAlong = false) {
+    QProcess command;
+    command.setProcessChannelMode(errorsAlong ? QProcess::MergedChannels
+                                              : QProcess::ForwardedErrorChannel);
+    command.start(program, arguments);
+    if (!command.waitForFinished(kCommandWaitMs)) {
+        command.kill();
+        command.waitForFinished(kStopWaitMs);
     }
-    return output;
+    return command.readAllStandardOutput().toStdString();
 }
 
 // The value after `label` in xwininfo's output, as text.
@@ -86,7 +82,8 @@ XSession::~XSession() {
 std::string XSession::missingPrograms() {
     std::string missing;
     for (const char* program : {"Xvfb", "openbox", "xwininfo", "xprop"}) {
-        if (!onPath(program)) missing += std::string(missing.empty() ? "" : ", ") + program;
+        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+            missing += std::string(missing.empty() ? "" : ", ") + program;
     }
     return missing.empty() ? "" : "not installed: " + missing;
 }
@@ -97,38 +94,32 @@ bool XSession::start() {
     return false;
 }
 
-// Xvfb writes the display number it chose to the descriptor it is given, once it listens.
+// Xvfb writes the display number it chose to the descriptor it is given, once it listens:
+// here its standard output.
 bool XSession::startServer() {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
-    server_ = startChild({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
-                          "1920x1080x24", "-nolisten", "tcp"},
-                         "", ends[1]);
-    ::close(ends[1]);
-    std::string number;
-    char c = 0;
-    pollfd entry{ends[0], POLLIN, 0};
-    while (::poll(&entry, 1, kStartWaitMs) > 0 && ::read(ends[0], &c, 1) == 1 && c != '\n') {
-        number += c;
+    server_ = startChild(QStringLiteral("Xvfb"),
+                         {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
+                         "", true);
+    const QDeadlineTimer deadline(kStartWaitMs);
+    while (!server_->canReadLine() &&
+           server_->waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
     }
-    ::close(ends[0]);
+    const std::string number = server_->readLine().trimmed().toStdString();
     if (number.empty()) return false;
     display_ = ":" + number;
     return true;
 }
 
 bool XSession::startWindowManager() {
-    windowManager_ = startChild({"openbox", "--sm-disable"}, display_);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
-    while (std::chrono::steady_clock::now() < giveUp) {
-        if (windowManagerRuns()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    windowManager_ = startChild(QStringLiteral("openbox"), {"--sm-disable"}, display_);
+    return QTest::qWaitFor([this] { return windowManagerRuns(); }, kStartWaitMs);
 }
 
 bool XSession::windowManagerRuns() const {
-    return commandOutput("xprop -display " + display_ + " -root _NET_SUPPORTING_WM_CHECK 2>&1")
+    return commandOutput(
+               QStringLiteral("xprop"),
+               {"-display", QString::fromStdString(display_), "-root", "_NET_SUPPORTING_WM_CHECK"},
+               true)
                .find("window id") != std::string::npos;
 }
 
@@ -138,16 +129,20 @@ void XSession::stop() {
 }
 
 OuterSize outerSizeOnServer(const std::string& display, unsigned long window) {
-    const std::string tool = "xwininfo -display " + display;
-    const std::string root = field(commandOutput(tool + " -root"), "Window id:");
+    auto info = [&display](QStringList arguments) {
+        arguments.prepend(QString::fromStdString(display));
+        arguments.prepend(QStringLiteral("-display"));
+        return commandOutput(QStringLiteral("xwininfo"), arguments);
+    };
+    const std::string root = field(info({"-root"}), "Window id:");
     std::string current = std::to_string(window);
     for (int depth = 0; depth < 8; ++depth) {
         const std::string parent =
-            field(commandOutput(tool + " -children -id " + current), "Parent window id:");
+            field(info({"-children", "-id", QString::fromStdString(current)}), "Parent window id:");
         if (parent.empty() || parent == root) break;
         current = parent;
     }
-    const std::string info = commandOutput(tool + " -id " + current);
-    return {std::atoi(field(info, "Width:").c_str()), std::atoi(field(info, "Height:").c_str()),
+    const std::string size = info({"-id", QString::fromStdString(current)});
+    return {std::atoi(field(size, "Width:").c_str()), std::atoi(field(size, "Height:").c_str()),
             current != std::to_string(window)};
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <sys/types.h>
-
+#include <QProcess>
+#include <memory>
 #include <string>
 
 // A private X display with a window manager that frames its windows: Xvfb on a display
 // number the server picks itself (so parallel tests never share one) and openbox on it.
-// Both are stopped by their process ids when the object goes.
+// Both are stopped by their process ids when the object goes, and go with the test process
+// even when that dies without its destructors.
 class XSession {
   public:
     XSession() = default;
@@ -20,16 +21,17 @@ class XSession {
 
     // Starts both and waits until the window manager runs; false, with both stopped, if not.
     bool start();
+    // Stops both, the window manager first; the destructor does it too.
+    void stop();
     const std::string& display() const { return display_; }
 
   private:
     bool startServer();
     bool startWindowManager();
     bool windowManagerRuns() const;
-    void stop();
 
-    pid_t server_ = -1;
-    pid_t windowManager_ = -1;
+    std::unique_ptr<QProcess> server_;
+    std::unique_ptr<QProcess> windowManager_;
     std::string display_;
 };
 

@@ -4,17 +4,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/brevix_app.h"
@@ -87,46 +85,46 @@ TEST(ProgramStart, EveryArgumentAfterTheNameIsTheProgramsAndQtTakesNone) {
     EXPECT_TRUE(seen.styleSheet.isEmpty());
 }
 
-// The real program, offscreen, in a scratch directory; stopped by its pid in any case.
+// Upper bounds only, for a machine busy with other builds and tests.
+constexpr int kProcessWaitMs = 10000;
+
+// The real program, offscreen, in a scratch directory; stopped by its pid in any case, and
+// gone with the test process even when that dies without its destructors.
 class ProgramProcess {
   public:
-    ProgramProcess(const TempWorkDir& dir, std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), BREVIX_PATH);
-        std::vector<char*> argv;
-        for (std::string& word : arguments) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        const std::string workDir = dir.path().string();
-        const pid_t parent = ::getpid();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != parent || ::chdir(workDir.c_str()) != 0) ::_exit(127);
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
+    ProgramProcess(const TempWorkDir& dir, const std::vector<std::string>& arguments) {
+        QStringList words;
+        for (const std::string& word : arguments) words << QString::fromStdString(word);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process_.setProcessEnvironment(environment);
+        process_.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        process_.start(QStringLiteral(BREVIX_PATH), words);
+        process_.waitForStarted(kProcessWaitMs);
     }
     ~ProgramProcess() { stop(); }
 
-    bool running() {
-        if (pid_ <= 0 || status_ != -1) return false;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
-        return status_ == -1;
-    }
+    // Looks without waiting: there is no event loop here to tell the process of its end.
+    bool running() { return process_.state() == QProcess::Running && !process_.waitForFinished(0); }
 
-    // Ends it if it still runs; returns its wait status.
-    int stop() {
-        if (running()) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status_, 0);
-        }
-        return status_;
+    // Ends it if it still runs; whether a kill ended it (rather than its own exit).
+    bool stopKilled() {
+        const bool wasRunning = running();
+        stop();
+        return wasRunning && process_.exitStatus() == QProcess::CrashExit &&
+               process_.exitCode() == SIGKILL;
     }
 
   private:
-    pid_t pid_ = -1;
-    int status_ = -1;
+    void stop() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.kill();
+        process_.waitForFinished(kProcessWaitMs);
+    }
+
+    QProcess process_;
 };
 
 TEST(ProgramStart, QtsSwitchesNeitherEndTheRealProgramNorTakeItsArguments) {
@@ -139,15 +137,12 @@ TEST(ProgramStart, QtsSwitchesNeitherEndTheRealProgramNorTakeItsArguments) {
         TempWorkDir dir;
         dir.write("Brevix.ini", kOptionsLoggedWithDebug);
         ProgramProcess program(dir, arguments);
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (program.running() && !debugLogWritten(dir) &&
-               std::chrono::steady_clock::now() < giveUp) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        // The checks below tell which of the two did not come.
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return debugLogWritten(dir) || !program.running(); }, kProcessWaitMs));
         EXPECT_TRUE(debugLogWritten(dir)) << "-debug took effect";
         EXPECT_TRUE(program.running()) << "the window is still up";
-        const int status = program.stop();
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        EXPECT_TRUE(program.stopKilled()) << "it ended on its own before the kill";
     }
 }
 
