@@ -110,7 +110,7 @@ TEST_F(GridDisplayTest, SuspendedCellWritesAreAnnouncedOnceAndOnlyTheirCellsRepa
 
     // Resuming again, with nothing suspended, announces and paints nothing more.
     grid->setRedraw(true);
-    paintPendingChanges(*grid);
+    letAFramePass();
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(counter.paints, 1);
 }
