@@ -51,15 +51,10 @@ class FramedDisplay : public testing::Environment {
         skipReason = XSession::missingPrograms();
         if (!skipReason.empty()) return;
         if (!session.start()) return;  // the tests fail on the missing display
-        ::setenv("DISPLAY", session.display().c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         application = std::make_unique<QApplication>(argc, argv);
     }
-    // The application goes first, while its display is still there.
-    void TearDown() override {
-        application.reset();
-        session.stop();
-    }
+    void TearDown() override { application.reset(); }
 
     static inline std::string skipReason;
     static inline XSession session;

@@ -1,66 +1,51 @@
 // SPDX-License-Identifier: MIT
 #include "x_session.h"
 
-#include <signal.h>
-#include <sys/prctl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
-#include <QDeadlineTimer>
-#include <QStandardPaths>
 #include <QTest>
-#include <cstdlib>
+#include <chrono>
 #include <sstream>
+#include <vector>
 
 namespace {
 
 // Upper bounds only: on a machine busy with other builds and tests, starting takes seconds.
 constexpr int kStartWaitMs = 30000;
-constexpr int kStopWaitMs = 10000;
-constexpr int kCommandWaitMs = 30000;
+constexpr std::chrono::seconds kStartWait{30};
+constexpr std::chrono::seconds kStopWait{10};
 
-// Starts `program` as a child that dies with the test process, with no input and its
-// standard error discarded; its standard output is discarded too unless `readOutput`.
-std::unique_ptr<QProcess> startChild(const QString& program, const QStringList& arguments,
-                                     const std::string& display, bool readOutput = false) {
-    auto child = std::make_unique<QProcess>();
-    child->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    if (!display.empty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
-        child->setProcessEnvironment(environment);
+// The program's full path on PATH, or empty.
+std::string onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::string candidate = folder + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     }
-    child->setStandardInputFile(QProcess::nullDevice());
-    if (!readOutput) child->setStandardOutputFile(QProcess::nullDevice());
-    child->setStandardErrorFile(QProcess::nullDevice());
-    child->start(program, arguments);
-    return child;
+    return {};
 }
 
-// Asks it to end (SIGTERM) and reaps it; one that does not end in time is killed.
-void stopChild(std::unique_ptr<QProcess>& child) {
-    if (child == nullptr) return;
-    if (child->state() != QProcess::NotRunning) {
-        child->terminate();
-        if (!child->waitForFinished(kStopWaitMs)) {
-            child->kill();
-            child->waitForFinished(kStopWaitMs);
-        }
-    }
-    child.reset();
+// Starts `program` from PATH with its standard error discarded.
+bool startQuiet(ChildProcess& child, const std::string& program,
+                const std::vector<std::string>& arguments) {
+    return child.start(onPath(program), arguments, ChildProcess::ErrorOutput::Discarded);
 }
 
-// What `program` prints on its standard output (with its standard error too when
-// `errorsAlong`) until it ends.
-std::string commandOutput(const QString& program, const QStringList& arguments,
-                          bool errorsAlong = false) {
-    QProcess command;
-    command.setProcessChannelMode(errorsAlong ? QProcess::MergedChannels
-                                              : QProcess::ForwardedErrorChannel);
-    command.start(program, arguments);
-    if (!command.waitForFinished(kCommandWaitMs)) {
-        command.kill();
-        command.waitForFinished(kStopWaitMs);
-    }
-    return command.readAllStandardOutput().toStdString();
+// Asks it to end and reaps it; one that does not end in time is killed.
+void stopChild(ChildProcess& child) {
+    if (child.requestStop()) child.waitForExit(kStopWait);
+    child.kill();
+}
+
+// What `program` prints on its standard output until it ends, its lines ended with LF.
+std::string commandOutput(const std::string& program, const std::vector<std::string>& arguments) {
+    ChildProcess command;
+    std::string output;
+    if (!startQuiet(command, program, arguments)) return output;
+    while (std::optional<std::string> line = command.readLine(kStartWait)) output += *line + '\n';
+    return output;
 }
 
 // The value after `label` in xwininfo's output, as text.
@@ -82,8 +67,7 @@ XSession::~XSession() {
 std::string XSession::missingPrograms() {
     std::string missing;
     for (const char* program : {"Xvfb", "openbox", "xwininfo", "xprop"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
-            missing += std::string(missing.empty() ? "" : ", ") + program;
+        if (onPath(program).empty()) missing += std::string(missing.empty() ? "" : ", ") + program;
     }
     return missing.empty() ? "" : "not installed: " + missing;
 }
@@ -97,29 +81,24 @@ bool XSession::start() {
 // Xvfb writes the display number it chose to the descriptor it is given, once it listens:
 // here its standard output.
 bool XSession::startServer() {
-    server_ = startChild(QStringLiteral("Xvfb"),
-                         {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
-                         "", true);
-    const QDeadlineTimer deadline(kStartWaitMs);
-    while (!server_->canReadLine() &&
-           server_->waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-    }
-    const std::string number = server_->readLine().trimmed().toStdString();
+    if (!startQuiet(server_, "Xvfb",
+                    {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}))
+        return false;
+    const std::string number = server_.readLine(kStartWait).value_or("");
     if (number.empty()) return false;
     display_ = ":" + number;
     return true;
 }
 
+// openbox finds its display where the test's application will: in DISPLAY.
 bool XSession::startWindowManager() {
-    windowManager_ = startChild(QStringLiteral("openbox"), {"--sm-disable"}, display_);
+    ::setenv("DISPLAY", display_.c_str(), 1);
+    if (!startQuiet(windowManager_, "openbox", {"--sm-disable"})) return false;
     return QTest::qWaitFor([this] { return windowManagerRuns(); }, kStartWaitMs);
 }
 
 bool XSession::windowManagerRuns() const {
-    return commandOutput(
-               QStringLiteral("xprop"),
-               {"-display", QString::fromStdString(display_), "-root", "_NET_SUPPORTING_WM_CHECK"},
-               true)
+    return commandOutput("xprop", {"-display", display_, "-root", "_NET_SUPPORTING_WM_CHECK"})
                .find("window id") != std::string::npos;
 }
 
@@ -129,20 +108,18 @@ void XSession::stop() {
 }
 
 OuterSize outerSizeOnServer(const std::string& display, unsigned long window) {
-    auto info = [&display](QStringList arguments) {
-        arguments.prepend(QString::fromStdString(display));
-        arguments.prepend(QStringLiteral("-display"));
-        return commandOutput(QStringLiteral("xwininfo"), arguments);
+    auto info = [&display](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"-display", display});
+        return commandOutput("xwininfo", arguments);
     };
     const std::string root = field(info({"-root"}), "Window id:");
     std::string current = std::to_string(window);
     for (int depth = 0; depth < 8; ++depth) {
-        const std::string parent =
-            field(info({"-children", "-id", QString::fromStdString(current)}), "Parent window id:");
+        const std::string parent = field(info({"-children", "-id", current}), "Parent window id:");
         if (parent.empty() || parent == root) break;
         current = parent;
     }
-    const std::string size = info({"-id", QString::fromStdString(current)});
+    const std::string size = info({"-id", current});
     return {std::atoi(field(size, "Width:").c_str()), std::atoi(field(size, "Height:").c_str()),
             current != std::to_string(window)};
 }

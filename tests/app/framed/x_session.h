@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QProcess>
 #include <memory>
 #include <string>
+
+#include "support/child_process.h"
 
 // A private X display with a window manager that frames its windows: Xvfb on a display
 // number the server picks itself (so parallel tests never share one) and openbox on it.
@@ -20,18 +21,18 @@ class XSession {
     static std::string missingPrograms();
 
     // Starts both and waits until the window manager runs; false, with both stopped, if not.
+    // The test process takes the display as its own.
     bool start();
-    // Stops both, the window manager first; the destructor does it too.
-    void stop();
     const std::string& display() const { return display_; }
 
   private:
     bool startServer();
     bool startWindowManager();
     bool windowManagerRuns() const;
+    void stop();
 
-    std::unique_ptr<QProcess> server_;
-    std::unique_ptr<QProcess> windowManager_;
+    ChildProcess server_;
+    ChildProcess windowManager_;
     std::string display_;
 };
 

@@ -3,14 +3,13 @@
 // own switches on the command line are the program's arguments like any other.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "app/control_ids.h"
 #include "app/dialog_template.h"
 #include "app/qt_thread_checker.h"
+#include "support/child_process.h"
 #include "support/temp_work_dir.h"
 
 namespace {
@@ -85,64 +85,33 @@ TEST(ProgramStart, EveryArgumentAfterTheNameIsTheProgramsAndQtTakesNone) {
     EXPECT_TRUE(seen.styleSheet.isEmpty());
 }
 
-// Upper bounds only, for a machine busy with other builds and tests.
+// An upper bound only, for a machine busy with other builds and tests.
 constexpr int kProcessWaitMs = 10000;
-
-// The real program, offscreen, in a scratch directory; stopped by its pid in any case, and
-// gone with the test process even when that dies without its destructors.
-class ProgramProcess {
-  public:
-    ProgramProcess(const TempWorkDir& dir, const std::vector<std::string>& arguments) {
-        QStringList words;
-        for (const std::string& word : arguments) words << QString::fromStdString(word);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process_.setProcessEnvironment(environment);
-        process_.setWorkingDirectory(QString::fromStdString(dir.path().string()));
-        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        process_.setProcessChannelMode(QProcess::ForwardedChannels);
-        process_.start(QStringLiteral(BREVIX_PATH), words);
-        process_.waitForStarted(kProcessWaitMs);
-    }
-    ~ProgramProcess() { stop(); }
-
-    // Looks without waiting: there is no event loop here to tell the process of its end.
-    bool running() { return process_.state() == QProcess::Running && !process_.waitForFinished(0); }
-
-    // Ends it if it still runs; whether a kill ended it (rather than its own exit).
-    bool stopKilled() {
-        const bool wasRunning = running();
-        stop();
-        return wasRunning && process_.exitStatus() == QProcess::CrashExit &&
-               process_.exitCode() == SIGKILL;
-    }
-
-  private:
-    void stop() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.kill();
-        process_.waitForFinished(kProcessWaitMs);
-    }
-
-    QProcess process_;
-};
 
 TEST(ProgramStart, QtsSwitchesNeitherEndTheRealProgramNorTakeItsArguments) {
     const std::vector<std::vector<std::string>> cases = {
         {"-platform", "bogus", "-debug"}, {"-style", "-debug"},         {"-stylesheet", "-debug"},
         {"-session", "-debug"},           {"-platformtheme", "-debug"},
     };
+    qputenv("QT_QPA_PLATFORM", "offscreen");  // the program's too
     for (const std::vector<std::string>& arguments : cases) {
         SCOPED_TRACE(arguments.front());
-        TempWorkDir dir;
+        TempWorkDir dir;  // the program's working directory too
         dir.write("Brevix.ini", kOptionsLoggedWithDebug);
-        ProgramProcess program(dir, arguments);
+        ChildProcess program;
+        ASSERT_TRUE(program.start(BREVIX_PATH, arguments));
         // The checks below tell which of the two did not come.
         static_cast<void>(QTest::qWaitFor(
-            [&] { return debugLogWritten(dir) || !program.running(); }, kProcessWaitMs));
+            [&] {
+                return debugLogWritten(dir) ||
+                       program.waitForExit(std::chrono::milliseconds(0)).has_value();
+            },
+            kProcessWaitMs));
         EXPECT_TRUE(debugLogWritten(dir)) << "-debug took effect";
         EXPECT_TRUE(program.running()) << "the window is still up";
-        EXPECT_TRUE(program.stopKilled()) << "it ended on its own before the kill";
+        program.kill();
+        EXPECT_EQ(program.waitForExit(std::chrono::milliseconds(0)), 128 + SIGKILL)
+            << "it ended on its own before the kill";
     }
 }
 
