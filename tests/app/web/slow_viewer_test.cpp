@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
@@ -71,16 +72,19 @@ TEST(SlowViewer, AViewerThatNeverReadsIsHeldToItsBoundAndTheOthersStayLive) {
     qint64 mostHeld = 0;
     std::size_t largestMessage = 0;
     int round = 1;
-    const bool churnedEnough = QTest::qWaitFor(
-        [&] {
-            churn(rig.web, round++);
-            mostHeld = std::max(mostHeld, rig.server->viewers().heldBytes());
-            for (const std::string& message : live.messages)
-                largestMessage = std::max(largestMessage, message.size());
-            return churning.elapsed() >= 3000 && round > 30 && live.messages.size() >= 10;
-        },
-        30000);
-    EXPECT_TRUE(churnedEnough) << round << " rounds, " << live.messages.size() << " messages";
+    auto churnedEnough = [&] {
+        return churning.elapsed() >= 3000 && round > 30 && live.messages.size() >= 10;
+    };
+    // A churn at every turn of the event loop, with no pause between them (QTest::qWaitFor
+    // would sleep 10 ms after each turn, and the server would see a gentler stream).
+    while (!churnedEnough() && churning.elapsed() < 30000) {
+        churn(rig.web, round++);
+        mostHeld = std::max(mostHeld, rig.server->viewers().heldBytes());
+        for (const std::string& message : live.messages)
+            largestMessage = std::max(largestMessage, message.size());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_TRUE(churnedEnough()) << round << " rounds, " << live.messages.size() << " messages";
 
     // What the stalled viewer holds stays within the queue's bound, the socket's share and one
     // message.
