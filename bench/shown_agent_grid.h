@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QCoreApplication>
+#include <QTest>
 #include <QWidget>
-#include <QWindow>
+#include <QtGlobal>
 
 #include "app/grid/msflexgrid1.h"
 #include "app/grid_setup.h"
@@ -23,9 +23,7 @@ class ShownAgentGrid {
         grid_->setGeometry(8, 100, 764, 530);
         setUpAgentGrid(*grid_);
         host_.show();
-        for (int tries = 0; tries < 100 && !host_.windowHandle()->isExposed(); ++tries) {
-            QCoreApplication::processEvents();
-        }
+        if (!QTest::qWaitForWindowExposed(&host_)) qWarning("the grid's window was not shown");
     }
 
     CMsflexgrid1& grid() { return *grid_; }
