@@ -11,9 +11,10 @@
 
 namespace {
 
-// Upper bounds only: on a machine busy with other builds and tests, starting takes seconds.
-constexpr int kStartWaitMs = 30000;
-constexpr std::chrono::seconds kStartWait{30};
+// Upper bounds only: on a machine busy with other builds and tests, starting takes seconds
+// (once, with two sanitizer builds and a test run beside it, more than 30).
+constexpr int kStartWaitMs = 60000;
+constexpr std::chrono::seconds kStartWait{60};
 constexpr std::chrono::seconds kStopWait{10};
 
 // The program's full path on PATH, or empty.
