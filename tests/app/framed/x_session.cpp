@@ -12,7 +12,7 @@
 namespace {
 
 // Upper bounds only: on a machine busy with other builds and tests, starting takes seconds
-// (once, with two sanitizer builds and a test run beside it, more than 30).
+// (once, beside other builds and a test run, more than 30).
 constexpr int kStartWaitMs = 60000;
 constexpr std::chrono::seconds kStartWait{60};
 constexpr std::chrono::seconds kStopWait{10};
