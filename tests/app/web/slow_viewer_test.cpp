@@ -72,17 +72,22 @@ TEST(SlowViewer, AViewerThatNeverReadsIsHeldToItsBoundAndTheOthersStayLive) {
     qint64 mostHeld = 0;
     std::size_t largestMessage = 0;
     int round = 1;
+    // One round of churn, and what it left held and sent so far.
+    auto churnOnce = [&] {
+        churn(rig.web, round++);
+        mostHeld = std::max(mostHeld, rig.server->viewers().heldBytes());
+        for (const std::string& message : live.messages)
+            largestMessage = std::max(largestMessage, message.size());
+    };
     auto churnedEnough = [&] {
         return churning.elapsed() >= 3000 && round > 30 && live.messages.size() >= 10;
     };
     // A churn at every turn of the event loop, with no pause between them (QTest::qWaitFor
     // would sleep 10 ms after each turn, and the server would see a gentler stream).
+    churnOnce();
     while (!churnedEnough() && churning.elapsed() < 30000) {
-        churn(rig.web, round++);
-        mostHeld = std::max(mostHeld, rig.server->viewers().heldBytes());
-        for (const std::string& message : live.messages)
-            largestMessage = std::max(largestMessage, message.size());
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        churnOnce();
     }
     EXPECT_TRUE(churnedEnough()) << round << " rounds, " << live.messages.size() << " messages";
 
