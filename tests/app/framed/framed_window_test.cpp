@@ -51,6 +51,7 @@ class FramedDisplay : public testing::Environment {
         skipReason = XSession::missingPrograms();
         if (!skipReason.empty()) return;
         if (!session.start()) return;  // the tests fail on the missing display
+        ::setenv("DISPLAY", session.display().c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         application = std::make_unique<QApplication>(argc, argv);
     }

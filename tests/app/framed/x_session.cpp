@@ -1,51 +1,69 @@
 // SPDX-License-Identifier: MIT
 #include "x_session.h"
 
-#include <stdlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <QTest>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// Upper bounds only: on a machine busy with other builds and tests, starting takes seconds
-// (once, beside other builds and a test run, more than 30).
-constexpr int kStartWaitMs = 60000;
-constexpr std::chrono::seconds kStartWait{60};
-constexpr std::chrono::seconds kStopWait{10};
+// An upper bound only: on a machine busy with other builds and tests, starting takes seconds.
+constexpr int kStartWaitMs = 30000;
 
-// The program's full path on PATH, or empty.
-std::string onPath(const std::string& program) {
+bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path != nullptr ? path : "");
     for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::string candidate = folder + "/" + program;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
     }
-    return {};
+    return false;
 }
 
-// Starts `program` from PATH with its standard error discarded.
-bool startQuiet(ChildProcess& child, const std::string& program,
-                const std::vector<std::string>& arguments) {
-    return child.start(onPath(program), arguments, ChildProcess::ErrorOutput::Discarded);
+// Starts `argv` as a child that dies with the test process; `keepOpen` stays open in it.
+pid_t startChild(std::vector<std::string> words, const std::string& display, int keepOpen = -1) {
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
+        if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(quiet, STDERR_FILENO);
+        if (keepOpen >= 0) ::fcntl(keepOpen, F_SETFD, 0);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
 }
 
-// Asks it to end and reaps it; one that does not end in time is killed.
-void stopChild(ChildProcess& child) {
-    if (child.requestStop()) child.waitForExit(kStopWait);
-    child.kill();
+void stopChild(pid_t& pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
 }
 
-// What `program` prints on its standard output until it ends, its lines ended with LF.
-std::string commandOutput(const std::string& program, const std::vector<std::string>& arguments) {
-    ChildProcess command;
+std::string commandOutput(const std::string& command) {
     std::string output;
-    if (!startQuiet(command, program, arguments)) return output;
-    while (std::optional<std::string> line = command.readLine(kStartWait)) output += *line + '\n';
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+        ::pclose(pipe);
+    }
     return output;
 }
 
@@ -68,7 +86,7 @@ XSession::~XSession() {
 std::string XSession::missingPrograms() {
     std::string missing;
     for (const char* program : {"Xvfb", "openbox", "xwininfo", "xprop"}) {
-        if (onPath(program).empty()) missing += std::string(missing.empty() ? "" : ", ") + program;
+        if (!onPath(program)) missing += std::string(missing.empty() ? "" : ", ") + program;
     }
     return missing.empty() ? "" : "not installed: " + missing;
 }
@@ -79,27 +97,38 @@ bool XSession::start() {
     return false;
 }
 
-// Xvfb writes the display number it chose to the descriptor it is given, once it listens:
-// here its standard output.
+// Xvfb writes the display number it chose to the descriptor it is given, once it listens.
 bool XSession::startServer() {
-    if (!startQuiet(server_, "Xvfb",
-                    {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}))
-        return false;
-    const std::string number = server_.readLine(kStartWait).value_or("");
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    server_ = startChild({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
+                          "1920x1080x24", "-nolisten", "tcp"},
+                         "", ends[1]);
+    ::close(ends[1]);
+    std::string number;
+    char c = 0;
+    pollfd entry{ends[0], POLLIN, 0};
+    while (::poll(&entry, 1, kStartWaitMs) > 0 && ::read(ends[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    ::close(ends[0]);
     if (number.empty()) return false;
     display_ = ":" + number;
     return true;
 }
 
-// openbox finds its display where the test's application will: in DISPLAY.
 bool XSession::startWindowManager() {
-    ::setenv("DISPLAY", display_.c_str(), 1);
-    if (!startQuiet(windowManager_, "openbox", {"--sm-disable"})) return false;
-    return QTest::qWaitFor([this] { return windowManagerRuns(); }, kStartWaitMs);
+    windowManager_ = startChild({"openbox", "--sm-disable"}, display_);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        if (windowManagerRuns()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 bool XSession::windowManagerRuns() const {
-    return commandOutput("xprop", {"-display", display_, "-root", "_NET_SUPPORTING_WM_CHECK"})
+    return commandOutput("xprop -display " + display_ + " -root _NET_SUPPORTING_WM_CHECK 2>&1")
                .find("window id") != std::string::npos;
 }
 
@@ -109,18 +138,16 @@ void XSession::stop() {
 }
 
 OuterSize outerSizeOnServer(const std::string& display, unsigned long window) {
-    auto info = [&display](std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"-display", display});
-        return commandOutput("xwininfo", arguments);
-    };
-    const std::string root = field(info({"-root"}), "Window id:");
+    const std::string tool = "xwininfo -display " + display;
+    const std::string root = field(commandOutput(tool + " -root"), "Window id:");
     std::string current = std::to_string(window);
     for (int depth = 0; depth < 8; ++depth) {
-        const std::string parent = field(info({"-children", "-id", current}), "Parent window id:");
+        const std::string parent =
+            field(commandOutput(tool + " -children -id " + current), "Parent window id:");
         if (parent.empty() || parent == root) break;
         current = parent;
     }
-    const std::string size = info({"-id", current});
-    return {std::atoi(field(size, "Width:").c_str()), std::atoi(field(size, "Height:").c_str()),
+    const std::string info = commandOutput(tool + " -id " + current);
+    return {std::atoi(field(info, "Width:").c_str()), std::atoi(field(info, "Height:").c_str()),
             current != std::to_string(window)};
 }

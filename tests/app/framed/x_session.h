@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <memory>
-#include <string>
+#include <sys/types.h>
 
-#include "support/child_process.h"
+#include <string>
 
 // A private X display with a window manager that frames its windows: Xvfb on a display
 // number the server picks itself (so parallel tests never share one) and openbox on it.
-// Both are stopped by their process ids when the object goes, and go with the test process
-// even when that dies without its destructors.
+// Both are stopped by their process ids when the object goes.
 class XSession {
   public:
     XSession() = default;
@@ -21,7 +19,6 @@ class XSession {
     static std::string missingPrograms();
 
     // Starts both and waits until the window manager runs; false, with both stopped, if not.
-    // The test process takes the display as its own.
     bool start();
     const std::string& display() const { return display_; }
 
@@ -31,8 +28,8 @@ class XSession {
     bool windowManagerRuns() const;
     void stop();
 
-    ChildProcess server_;
-    ChildProcess windowManager_;
+    pid_t server_ = -1;
+    pid_t windowManager_ = -1;
     std::string display_;
 };
 
