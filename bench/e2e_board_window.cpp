@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "e2e_board_window.h"
 
-#include <QCoreApplication>
-#include <QWindow>
+#include <QTest>
 #include <cstring>
 
 #include "app/grid/msflexgrid1.h"
 #include "settings/fixed_text.h"
 
 namespace {
-
-constexpr int kExposeWaitRounds = 500;
 
 enum Column : int32_t { kId = 0, kName, kMode, kDuration, kExtension, kExtState, kQueues };
 
@@ -32,14 +29,9 @@ CMsflexgrid1& BoardWindow::grid() {
 
 bool BoardWindow::showAndStart() {
     dialog_.show();
-    for (int round = 0; round < kExposeWaitRounds; ++round) {
-        if (dialog_.windowHandle() != nullptr && dialog_.windowHandle()->isExposed()) {
-            dialog_.core().start();
-            return true;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return false;
+    if (!QTest::qWaitForWindowExposed(&dialog_)) return false;
+    dialog_.core().start();
+    return true;
 }
 
 int BoardWindow::rowsNotShowing(const std::vector<AgentMessage>& lastOfEach) {

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "e2e_viewer_crowd.h"
 
-#include <QCoreApplication>
+#include <QTest>
 #include <QWebSocket>
-#include <chrono>
 
 ViewerCrowd::ViewerCrowd(const QUrl& url, int count) : count_(count) {
     thread_.start();
@@ -34,10 +33,5 @@ ViewerCrowd::~ViewerCrowd() {
 }
 
 bool ViewerCrowd::waitUntilAllLive() {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (live_.load() < count_) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return QTest::qWaitFor([this] { return live_.load() >= count_; }, 10000);
 }

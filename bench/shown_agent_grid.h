@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QCoreApplication>
+#include <QTest>
 #include <QWidget>
-#include <QWindow>
+#include <QtGlobal>
 
 #include "app/grid/msflexgrid1.h"
 #include "app/grid_setup.h"
@@ -25,9 +25,7 @@ class ShownAgentGrid {
         grid_->setGeometry(grid);
         setUpAgentGrid(*grid_);
         host_.show();
-        for (int tries = 0; tries < 100 && !host_.windowHandle()->isExposed(); ++tries) {
-            QCoreApplication::processEvents();
-        }
+        if (!QTest::qWaitForWindowExposed(&host_)) qWarning("the grid's window was not shown");
     }
 
     CMsflexgrid1& grid() { return *grid_; }

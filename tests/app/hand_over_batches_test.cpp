@@ -64,6 +64,12 @@ void expectInOrder(const std::vector<int>& numbers) {
         ASSERT_EQ(numbers[place], static_cast<int>(place)) << "out of order";
 }
 
+// Runs the event loop without a pause until `done` holds or `milliseconds` pass. Not
+// QTest::qWaitFor: that sleeps 10 ms between its turns of the event loop, and these tests time
+// how the window takes hand-overs at a millisecond's pace (a look once a millisecond, a pass
+// of 4 ms, a hand-over 2 ms after the last): with the window thread asleep for 10 ms at a
+// time, a batching that ends only after a long enough pause would pass for one that ends
+// once the window has caught up.
 template <class Condition>
 bool processUntil(Condition done, int milliseconds) {
     QElapsedTimer clock;

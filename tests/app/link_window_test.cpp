@@ -30,16 +30,6 @@ namespace {
 
 using LinkThroughWindow = WindowTest;
 
-template <class Condition>
-bool waitFor(Condition done, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
-}
-
 // Counts the events of one type that reach a widget.
 class EventCounter final : public QObject {
   public:
@@ -197,14 +187,14 @@ TEST_F(LinkThroughWindow, FloodOfRefusedRegistrationsOpensOnlyAFewBoxesAndEndsTh
     findControl<QPushButton>(*window, 1)->click();
 
     auto* status = findControl<QLineEdit>(*window, 1009);
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return status->text() == "-threadReadSocketData is terminated" && refusals.open == 0 &&
                    fatals.open == 0;
         },
         30000));
     // The server may still be sending what the board no longer reads when the board is done.
-    EXPECT_TRUE(waitFor([&] { return server.clientClosed(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientClosed(); }, 10000));
     EXPECT_GE(refusals.deepest, 2);  // the replies did come while a box was open
     EXPECT_LE(refusals.deepest, NestedMessageBoxes::kLimit);
     EXPECT_LE(fatals.deepest, NestedMessageBoxes::kLimit);

@@ -11,6 +11,7 @@
 #include "app/control_ids.h"
 #include "app/dialog_template.h"
 #include "app/grid/msflexgrid1.h"
+#include "app/grid/pending_paints.h"
 #include "board/agent_columns.h"
 #include "board/duration_text.h"
 #include "window_fixture.h"
@@ -55,9 +56,10 @@ TEST_F(SortedBoard, HeaderClicksSortFourHundredRowsByDurationWhilePlacementKeeps
         clock.now = 2000 + 30 * step;
         for (int agent = step % 7; agent < kAgents; agent += 7) receive(agentMessage(agent, step));
         core.rows.refreshAgentRows();
+        // The stream's pace: the view repaints and sorts again meanwhile, as it comes.
         QTest::qWait(5);
     }
-    QTest::qWait(60);  // longer than a frame: the view sorts again when it repaints
+    paintPendingChanges(*grid);  // the view sorts again when it repaints
 
     ASSERT_EQ(core.rows.rowcount(), kAgents + 1);
     int64_t previous = INT64_MAX;

@@ -11,6 +11,7 @@
 #include "app/control_ids.h"
 #include "app/dialog_template.h"
 #include "app/grid/msflexgrid1.h"
+#include "app/grid/pending_paints.h"
 #include "app/grid/state_counters_strip.h"
 #include "board/agent_columns.h"
 #include "support/line_ends.h"
@@ -66,8 +67,7 @@ TEST_F(StateCountersWindowTest, ContextItemShowsTheStripUnderTheRowsWithChipsAnd
     QAction* item = action(*window, "State counters");
     ASSERT_NE(item, nullptr);
     item->trigger();
-    grid.flushPendingRepaints();
-    QTest::qWait(50);
+    paintPendingChanges(grid);
     EXPECT_TRUE(strip.isVisible());
     EXPECT_EQ(grid.viewport()->height(), rowsHeightBefore - strip.height());
     EXPECT_EQ(strip.geometry().top(), grid.viewport()->geometry().bottom() + 1);
@@ -79,8 +79,7 @@ TEST_F(StateCountersWindowTest, ContextItemShowsTheStripUnderTheRowsWithChipsAnd
     // are the ones the grid shows, which advance at each refresh.
     clock.now = 1900;
     receive(*window, "7003,Cy Dow,READY,2003,0,0,IDLE,Q1");
-    grid.flushPendingRepaints();
-    QTest::qWait(50);
+    paintPendingChanges(grid);
     EXPECT_TRUE(readerText(strip).startsWith(
         "state counters: READY 1 \u00B7 0:00:00, ACD 1 \u00B7 0:14:05, "))
         << readerText(strip).toStdString();

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,16 +28,8 @@
 
 namespace {
 
-// Runs the event loop until `done` holds or two seconds have passed.
-template <class Condition>
-bool waitFor(Condition done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
-}
+// An upper bound only, for a machine busy with other builds and tests.
+constexpr int kWaitMs = 10000;
 
 char* heapText(const char* text) {
     char* block = new char[std::strlen(text) + 1];
@@ -117,7 +108,8 @@ TEST_F(WindowCommands, RefreshTimerRunsTheFullRefreshAtEachTick) {
     window->linkWindow().startRefreshTimer(20);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 20);
-    EXPECT_TRUE(waitFor([&] { return window->grid().getCellText(1, 0) == nullptr; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->grid().getCellText(1, 0) == nullptr; }, kWaitMs));
     window->linkWindow().stopRefreshTimer();
     EXPECT_FALSE(timer->isActive());
 }
@@ -343,7 +335,8 @@ TEST_F(WindowCommands, HandOversFromAnotherThreadReachTheLinkInOrder) {
     reader.join();
     EXPECT_EQ(gate->inFlight(), 2u);  // both places went with the posts
     auto* status = findControl<QLineEdit>(*window, 1009);
-    EXPECT_TRUE(waitFor([&] { return status->text().contains(QLatin1String("second")); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return status->text().contains(QLatin1String("second")); }, kWaitMs));
     EXPECT_EQ(status->text(), "WARNING-socket read error [second]");
     EXPECT_EQ(gate->inFlight(), 0u);  // and came back once handled
 
@@ -445,10 +438,12 @@ TEST_F(WindowCommands, StartConnectsAndTheServersMessagesReachTheBoard) {
     EXPECT_EQ(timer->interval(), 5000);
 
     auto* status = findControl<QLineEdit>(*window, 1009);
-    EXPECT_TRUE(waitFor([&] {
-        return status->text() == "Registration to server succeeded" &&
-               window->grid().getCellText(1, 0) != nullptr;
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return status->text() == "Registration to server succeeded" &&
+                   window->grid().getCellText(1, 0) != nullptr;
+        },
+        kWaitMs));
     EXPECT_STREQ(window->grid().getCellText(1, 1), "Ann Lee");
     EXPECT_EQ(server.registration(), std::string("\xFF\xFF"
                                                  "00121002,2"));
@@ -456,7 +451,8 @@ TEST_F(WindowCommands, StartConnectsAndTheServersMessagesReachTheBoard) {
     modals.answerWith(QMessageBox::Yes);
     findControl<QPushButton>(*window, 2)->click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(waitFor([&] { return server.clientClosed(); })) << "Exit closes the connection";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientClosed(); }, kWaitMs))
+        << "Exit closes the connection";
     EXPECT_EQ(modals.texts(), std::vector<std::string>{"Are you sure to exit now?"});
 }
 

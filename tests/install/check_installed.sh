@@ -74,8 +74,8 @@ help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help) |
 [[ "$help" == "Usage: Brevix [-debug] -host<host> -port<port>"* ]] || fail "--help: $help"
 [[ "$help" == *"Refer to sample Brevix.ini for detail"$'\n\n'"Extensions: "* ]] ||
   fail "--help: no extension block after the usage block: $help"
-[[ "$help" == *"sortcolumn=<column>,<0 ascending/1 descending>;"*"the rows shown sorted" ]] ||
-  fail "--help ends: $help"
+[[ "$help" == *"sortcolumn=<column>,<0 ascending/1 descending>;"*"the rows shown sorted"* ]] ||
+  fail "--help: no sortcolumn line: $help"
 answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" -colors --version) ||
   fail "brevix --version exit code"
 [ "$answer" = "Brevix $version" ] || fail "--version: $answer"

@@ -16,6 +16,11 @@
 // signal, Windows: a job object). Start children from one thread at a time: on Windows a
 // child inherits every inheritable handle open at its start, another child's pipe included.
 // The build links child_process_posix.cpp or child_process_windows.cpp.
+//
+// Tests that link Qt use this too rather than QProcess: the Qt 6.4 of Debian 12 starts a
+// QProcess child with vfork, whose child runs in the test's own memory, and ThreadSanitizer,
+// which cannot follow that, then misses real races of the test process and reports races
+// that are none (a plain fork here is one it follows).
 class ChildProcess {
   public:
     // Where the child's standard error goes: to the test's own, nowhere, or a file.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTest>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -24,8 +25,8 @@ TEST_F(BoardTraffic, EveryAgentShowsItsLastStateAndDurationsAdvanceOnTheTick) {
         startSimulator({"--agents", std::to_string(kAgents), "--count", std::to_string(kMessages),
                         "--rate", "800", "--at-end", "idle"}));
     ASSERT_NO_FATAL_FAILURE(startBoard());
-    ASSERT_TRUE(
-        runEventsUntil([&] { return watch->serverBodiesTaken() == kMessages + 1; }, kTrafficLimit))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch->serverBodiesTaken() == kMessages + 1; },
+                                kTrafficLimitMs))
         << watch->serverBodiesTaken() << " bodies taken";
     EXPECT_EQ(watch->statusTexts(), std::vector<std::string>{kRegistered});
 
@@ -35,19 +36,18 @@ TEST_F(BoardTraffic, EveryAgentShowsItsLastStateAndDurationsAdvanceOnTheTick) {
     ASSERT_EQ(durations.size(), std::size_t{kAgents});
     EXPECT_EQ(durations, std::vector<std::string>(kAgents, "      0:00:00"));
     clock.now += 3725;
-    EXPECT_TRUE(runEventsUntil(
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return durationsOnBoard(window->grid()) ==
                    std::vector<std::string>(kAgents, "      1:02:05");
         },
-        std::chrono::seconds(5)));
+        5000));
 
     // Exit leaves the reader quiet; the simulator sees the client go and writes down what it
     // sent last to each agent.
     modals.answerWith(QMessageBox::Yes);
     findControl<QPushButton>(*window, kIdExit)->click();
-    ASSERT_TRUE(runEventsUntil([&] { return finalStateRows().size() == kAgents; },
-                               std::chrono::seconds(10)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finalStateRows().size() == kAgents; }, 10000));
     EXPECT_EQ(rowsOnBoard(window->grid()), finalStateRows());
     EXPECT_EQ(modals.texts(), std::vector<std::string>{"Are you sure to exit now?"});
 }

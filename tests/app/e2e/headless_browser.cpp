@@ -12,13 +12,12 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTcpSocket>
-
-#include "window_watch.h"
+#include <QTest>
 
 namespace {
 
-constexpr auto kStartLimit = std::chrono::seconds(20);
-constexpr auto kAnswerLimit = std::chrono::seconds(5);
+constexpr int kStartLimitMs = 20000;
+constexpr int kAnswerLimitMs = 5000;
 
 }  // namespace
 
@@ -51,8 +50,8 @@ bool HeadlessBrowser::open(const QString& url) {
     const QString socketUrl = pageSocketUrl(port);
     if (socketUrl.isEmpty()) return false;
     page_.open(QUrl(socketUrl));
-    if (!runEventsUntil([this] { return page_.state() == QAbstractSocket::ConnectedState; },
-                        kStartLimit)) {
+    if (!QTest::qWaitFor([this] { return page_.state() == QAbstractSocket::ConnectedState; },
+                         kStartLimitMs)) {
         return false;
     }
     return resize(1920, 1080);
@@ -70,20 +69,20 @@ int HeadlessBrowser::readDevToolsPort() {
     const QRegularExpression listening(QStringLiteral("DevTools listening on ws://[^:]+:(\\d+)/"));
     QString printed;
     int port = 0;
-    runEventsUntil(
+    const bool ended = QTest::qWaitFor(
         [&] {
             printed += QString::fromLocal8Bit(process_.readAllStandardError());
             const QRegularExpressionMatch match = listening.match(printed);
             if (match.hasMatch()) port = match.captured(1).toInt();
             return port != 0 || process_.state() == QProcess::NotRunning;
         },
-        kStartLimit);
-    return port;
+        kStartLimitMs);
+    return ended ? port : 0;
 }
 
 QString HeadlessBrowser::pageSocketUrl(int port) {
     QString found;
-    runEventsUntil(
+    const bool named = QTest::qWaitFor(
         [&] {
             QTcpSocket socket;
             socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
@@ -102,8 +101,8 @@ QString HeadlessBrowser::pageSocketUrl(int port) {
             }
             return !found.isEmpty();
         },
-        kStartLimit);
-    return found;
+        kStartLimitMs);
+    return named ? found : QString();
 }
 
 QJsonValue HeadlessBrowser::evaluate(const QString& expression) {
@@ -126,9 +125,9 @@ QJsonValue HeadlessBrowser::call(const QString& method, const QJsonObject& param
             answered = true;
         });
     page_.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-    runEventsUntil([&] { return answered; }, kAnswerLimit);
+    const bool inTime = QTest::qWaitFor([&] { return answered; }, kAnswerLimitMs);
     QObject::disconnect(reading);
-    return result;
+    return inTime ? result : QJsonValue(QJsonValue::Undefined);
 }
 
 // The whole group: Chromium's own children (renderer, utility processes) go with it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTimer>
 #include <ostream>
 #include <string>
@@ -60,8 +61,7 @@ TEST_P(StreamOutOfStep, BoardReportsTheRefusedHeadersAndKeepsWhatCameBefore) {
         EXPECT_EQ(watch->boxesOpened(), givingUpBoxes({}));
         expectBrokenAndStillDisabled();
     } else {
-        EXPECT_TRUE(runEventsUntil([&] { return rowsOnBoard(window->grid()) == all; },
-                                   std::chrono::seconds(10)))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rowsOnBoard(window->grid()) == all; }, 10000))
             << testing::PrintToString(rowsOnBoard(window->grid()));
         EXPECT_EQ(watch->statusTexts(),
                   (std::vector<std::string>{"Registration to server succeeded", kHeaderRefused}));

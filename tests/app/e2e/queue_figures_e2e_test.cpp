@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QTest>
 #include <map>
 #include <sstream>
 #include <string>
@@ -81,14 +82,13 @@ TEST_F(QueueFiguresAgainstTheSimulator, PanelCountsEqualACountOfTheFinalState) {
                         "--rate", "max", "--at-end", "idle"}));
     ASSERT_NO_FATAL_FAILURE(startBoard());
     window->core().queueView().panelAction()->trigger();
-    ASSERT_TRUE(
-        runEventsUntil([&] { return watch->serverBodiesTaken() == kMessages + 1; }, kTrafficLimit))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch->serverBodiesTaken() == kMessages + 1; },
+                                kTrafficLimitMs))
         << watch->serverBodiesTaken() << " bodies taken";
 
     modals.answerWith(QMessageBox::Yes);
     findControl<QPushButton>(*window, kIdExit)->click();
-    ASSERT_TRUE(runEventsUntil([&] { return finalStateRows().size() == kAgents; },
-                               std::chrono::seconds(10)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finalStateRows().size() == kAgents; }, 10000));
     window->core().refresh();  // the tick that counts the panel
     const std::vector<std::string> expected = expectedFigures(workDir.read("final-state.txt"));
     EXPECT_GT(expected.size(), 1u) << "agents in several queues";

@@ -4,9 +4,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -35,14 +35,14 @@ class Reconnect : public SimulatedBoardTest {
     }
     // Runs events until `done`, noting every link state text shown on the way.
     template <class Condition>
-    bool runNotingLinkStates(Condition done, std::chrono::milliseconds limit) {
-        return runEventsUntil(
+    bool runNotingLinkStates(Condition done, int limitMs) {
+        return QTest::qWaitFor(
             [&] {
                 const std::string text = linkState().toStdString();
                 if (statesSeen.empty() || statesSeen.back() != text) statesSeen.push_back(text);
                 return done();
             },
-            limit);
+            limitMs);
     }
     bool gridDimmed() const {
         return findControl<CMsflexgrid1>(*window, kIdGrid)->findChild<GridDimmer*>()->isDimmed();
@@ -61,8 +61,8 @@ TEST_F(Reconnect, ServerRestartIsRiddenOutWithRowsKeptThenUpdated) {
                                             "--restart-after", std::to_string(kPerConnection),
                                             "--down-for", "1.5", "--connections", "2"}));
     ASSERT_NO_FATAL_FAILURE(startBoard({"-reconnect"}));
-    ASSERT_TRUE(runNotingLinkStates([&] { return registrations() == 1; }, kTrafficLimit));
-    ASSERT_TRUE(runNotingLinkStates([&] { return linkState() != "LIVE"; }, kTrafficLimit));
+    ASSERT_TRUE(runNotingLinkStates([&] { return registrations() == 1; }, kTrafficLimitMs));
+    ASSERT_TRUE(runNotingLinkStates([&] { return linkState() != "LIVE"; }, kTrafficLimitMs));
     QElapsedTimer outage;
     outage.start();
     const std::vector<AgentRow> beforeRestart = rowsOnBoard(window->grid());
@@ -70,14 +70,14 @@ TEST_F(Reconnect, ServerRestartIsRiddenOutWithRowsKeptThenUpdated) {
 
     // Attempt 1 comes after 0.8 to 1.2 s and finds the port closed; attempt 2 after 1.6 to
     // 2.4 s more.
-    ASSERT_TRUE(runNotingLinkStates([&] { return registrations() == 2; }, kTrafficLimit));
+    ASSERT_TRUE(runNotingLinkStates([&] { return registrations() == 2; }, kTrafficLimitMs));
     EXPECT_LT(outage.elapsed(), 4500);
     ASSERT_TRUE(runNotingLinkStates(
         [&] {
             return watch->serverBodiesTaken() == 2 * (kPerConnection + 1) &&
                    finalStateRows().size() == std::size_t{kAgents} && reconnectTimer()->isActive();
         },
-        kTrafficLimit));
+        kTrafficLimitMs));
     EXPECT_EQ(rowsOnBoard(window->grid()), finalStateRows());
     EXPECT_NE(rowsOnBoard(window->grid()), beforeRestart) << "the second connection's traffic";
     EXPECT_TRUE(modals.shown.empty()) << testing::PrintToString(modals.texts());
@@ -128,7 +128,7 @@ TEST_F(Reconnect, RefusedRegistrationIsRetriedWithoutBoxes) {
             const std::vector<std::string>& texts = watch->statusTexts();
             return std::count(texts.begin(), texts.end(), refused) == 3;
         },
-        kTrafficLimit));
+        kTrafficLimitMs));
     EXPECT_TRUE(modals.shown.empty()) << testing::PrintToString(modals.texts());
     EXPECT_TRUE(rowsOnBoard(window->grid()).empty());
     // REFUSED gives way to the countdown within the same hand-over.
@@ -152,7 +152,7 @@ TEST_F(Reconnect, HundredDropsLeaveNoDescriptorOrThreadBehind) {
         startSimulator({"--agents", "3", "--rate", "max", "--restart-after", "1"}));
     ASSERT_NO_FATAL_FAILURE(startBoard({"-reconnect"}));
     auto waitingAfter = [&](int wanted) {
-        const bool waiting = runEventsUntil(
+        const bool waiting = QTest::qWaitFor(
             [&] {
                 if (registrations() < wanted && reconnectTimer()->isActive()) {
                     reconnectTimer()->start(0);
@@ -160,8 +160,10 @@ TEST_F(Reconnect, HundredDropsLeaveNoDescriptorOrThreadBehind) {
                 return registrations() == wanted && reconnectTimer()->isActive() &&
                        watch->statusTexts().back() == "-threadReadSocketData is terminated";
             },
-            std::chrono::seconds(120));
-        runEventsUntil([] { return false; }, std::chrono::milliseconds(300));  // the reader ends
+            120000);
+        // The reader of the lost connection ends a moment after its last report; nothing the
+        // window shows tells when, so the counts are taken once that moment has passed.
+        QTest::qWait(300);
         return waiting;
     };
     ASSERT_TRUE(waitingAfter(2)) << registrations() << " registrations";

@@ -2,6 +2,7 @@
 #include "simulated_board_test.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include "app/control_ids.h"
@@ -41,13 +42,13 @@ std::vector<AgentRow> SimulatedBoardTest::finalStateRows() const {
     return expectedRows(workDir.read(kFinalStateFile));
 }
 
-bool SimulatedBoardTest::waitForTheLinkToEnd(std::chrono::milliseconds limit) {
+bool SimulatedBoardTest::waitForTheLinkToEnd(int limitMs) {
     auto ended = [this] {
         const std::vector<std::string>& boxes = watch->boxesOpened();
         return !boxes.empty() && boxes.back() == fatalBox(kTerminated) &&
                QApplication::activeModalWidget() == nullptr;
     };
-    return runEventsUntil(ended, limit);
+    return QTest::qWaitFor(ended, limitMs);
 }
 
 void SimulatedBoardTest::expectBrokenAndStillDisabled() const {

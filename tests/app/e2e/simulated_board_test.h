@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>  // complete before the modal answerer uses it
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +18,7 @@
 // last agent message it sent per agent to a file in the test's working directory.
 class SimulatedBoardTest : public WindowTest {
   protected:
-    static constexpr auto kTrafficLimit = std::chrono::seconds(60);
+    static constexpr int kTrafficLimitMs = 60000;
 
     // Starts the simulator with these options (its port and final-state file are added).
     void startSimulator(std::vector<std::string> options);
@@ -31,7 +30,7 @@ class SimulatedBoardTest : public WindowTest {
     std::vector<AgentRow> finalStateRows() const;
     // Runs events until the reader's last report, that it ends, has opened its box and every
     // box is answered.
-    bool waitForTheLinkToEnd(std::chrono::milliseconds limit = kTrafficLimit);
+    bool waitForTheLinkToEnd(int limitMs = kTrafficLimitMs);
     // The window is connected no more: Start and the boxes stay disabled and timer 59 is off.
     void expectBrokenAndStillDisabled() const;
 

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -88,15 +89,15 @@ TEST_F(Soak, WindowKeepsAnsweringAndEveryRowEndsAtTheLastValidState) {
     ASSERT_NO_FATAL_FAILURE(startBoard());
 
     AnswerProbe probe;
-    bool ended = runEventsUntil(
+    bool ended = QTest::qWaitFor(
         [&] {
             probe.poll();
             return !watch->boxesOpened().empty();
         },
-        std::chrono::seconds(seconds + 30));
+        (seconds + 30) * 1000);
     ASSERT_TRUE(ended) << "the traffic did not end";
     EXPECT_LT(probe.longestMs(), kLongestAnswerMs);
-    ASSERT_TRUE(waitForTheLinkToEnd(std::chrono::seconds(10)));
+    ASSERT_TRUE(waitForTheLinkToEnd(10000));
 
     EXPECT_EQ(rowsOnBoard(window->grid()), finalStateRows());
     std::vector<std::string> texts = statusTextsSeen();

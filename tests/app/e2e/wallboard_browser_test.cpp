@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTcpServer>
+#include <QTest>
 #include <string>
 
 #include "app/wallboard_shell.h"
@@ -51,9 +52,8 @@ class WallboardBrowserTest : public SimulatedBoardTest {
         webPort = freePort();
         web = "-web" + std::to_string(webPort);
         startBoard({web.c_str()});
-        ASSERT_TRUE(
-            runEventsUntil([this] { return window->core().parts().table.count() == kAgents; },
-                           std::chrono::seconds(10)));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return window->core().parts().table.count() == kAgents; }, 10000));
     }
 
     QString pageUrl(const char* query = "") const {
@@ -64,12 +64,13 @@ class WallboardBrowserTest : public SimulatedBoardTest {
     QJsonValue awaitValue(HeadlessBrowser& browser, const QString& expression,
                           const QJsonValue& wanted, int limitMs = 10000) {
         QJsonValue value;
-        runEventsUntil(
+        // The caller compares the last value, and so reports one that never became `wanted`.
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 value = browser.evaluate(expression);
                 return value == wanted;
             },
-            std::chrono::milliseconds(limitMs));
+            limitMs));
         return value;
     }
 
@@ -158,8 +159,8 @@ TEST_F(WallboardBrowserTest, FiltersSortsAndShowsAStateChangeWithinASecond) {
     // has the shortest duration; from then on the page has a second.
     clock.now += 100;
     auto& table = window->core().parts().table;
-    ASSERT_TRUE(runEventsUntil([&] { return table.record(table.findAgent("A7")).mode == "AUX6"; },
-                               std::chrono::milliseconds(kChangeAfterMs + 10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.record(table.findAgent("A7")).mode == "AUX6"; },
+                                kChangeAfterMs + 10000));
     QElapsedTimer sinceTheBoard;
     sinceTheBoard.start();
     EXPECT_EQ(awaitValue(browser, modeOfA7, "AUX6", 3000), "AUX6");
@@ -208,7 +209,8 @@ TEST_F(WallboardBrowserTest, ThePageConnectsAgainByItselfWhenTheProgramRestarts)
     EXPECT_EQ(browser.evaluate(veiled), true);
     const QString chips = "document.getElementById('chips').textContent";
     const QJsonValue before = browser.evaluate(chips);
-    runEventsUntil([] { return false; }, std::chrono::milliseconds(2500));
+    // Time passes with no board: only a while of it shows that the times stand still.
+    QTest::qWait(2500);
     EXPECT_EQ(browser.evaluate(chips), before);
 
     startBoard({web.c_str()});  // the same port, as a restarted program has

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QTest>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -134,9 +135,8 @@ class WallboardGeometryTest : public SimulatedBoardTest {
         webPort = freePort();
         web = "-web" + std::to_string(webPort);
         startBoard({web.c_str()});
-        ASSERT_TRUE(
-            runEventsUntil([this] { return window->core().parts().table.count() == kAgents; },
-                           std::chrono::seconds(30)));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return window->core().parts().table.count() == kAgents; }, 30000));
     }
 
     // Resizes the page and waits until it has fitted itself to the new size (its rows are
@@ -145,8 +145,7 @@ class WallboardGeometryTest : public SimulatedBoardTest {
         if (!browser.resize(width, height)) return false;
         const QString laidOut =
             QStringLiteral("document.body.dataset.fitTo === '%1x%2'").arg(width).arg(height);
-        return runEventsUntil([&] { return browser.evaluate(laidOut).toBool(); },
-                              std::chrono::seconds(10));
+        return QTest::qWaitFor([&] { return browser.evaluate(laidOut).toBool(); }, 10000);
     }
 
     quint16 webPort = 0;
@@ -157,9 +156,9 @@ TEST_F(WallboardGeometryTest, ColumnsKeepApartAndPromisedTextsStayWholeOnEveryWa
     HeadlessBrowser browser(workDir.path() / "profile");
     ASSERT_TRUE(browser.open(QStringLiteral("http://127.0.0.1:%1/").arg(webPort)))
         << "Chromium did not start";
-    ASSERT_TRUE(runEventsUntil(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] { return browser.evaluate("document.body.dataset.shown").toString() == "400"; },
-        std::chrono::seconds(15)));
+        15000));
 
     for (const auto& [width, height] : kWallScreens) {
         SCOPED_TRACE(testing::Message() << width << "x" << height);
@@ -194,9 +193,9 @@ TEST_F(WallboardGeometryTest, TilesKeepApartAndWholeOnEveryWallScreen) {
     HeadlessBrowser browser(workDir.path() / "profile");
     ASSERT_TRUE(browser.open(QStringLiteral("http://127.0.0.1:%1/?view=tiles").arg(webPort)))
         << "Chromium did not start";
-    ASSERT_TRUE(runEventsUntil(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] { return browser.evaluate("document.body.dataset.shown").toString() == "400"; },
-        std::chrono::seconds(15)));
+        15000));
 
     for (const auto& [width, height] : kWallScreens) {
         SCOPED_TRACE(testing::Message() << width << "x" << height);

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QObject>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,15 +28,3 @@ class WindowWatch : public QObject {
     std::vector<std::string> boxesOpened_;
     int64_t serverBodiesTaken_ = 0;
 };
-
-// Runs the window thread's event loop until `done()` holds or `limit` has passed; whether it
-// holds.
-template <class Condition>
-bool runEventsUntil(Condition done, std::chrono::milliseconds limit) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limit.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
-}

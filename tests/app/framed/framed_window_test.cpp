@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QPushButton>  // complete before the modal answerer uses it
 #include <QScreen>
@@ -68,15 +67,9 @@ class FramedDisplay : public testing::Environment {
     char* argv[2] = {name, nullptr};
 };
 
-template <class Condition>
-bool waitFor(Condition done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
-}
+// An upper bound only: a window manager on a machine busy with other builds and tests may
+// take seconds to frame and resize a window.
+constexpr int kWaitMs = 20000;
 
 class FramedWindow : public testing::Test {
   protected:
@@ -98,11 +91,15 @@ class FramedWindow : public testing::Test {
     // itself have `expected` as its outer size; returns the server's.
     static OuterSize settledOuterSize(CBrevixDlg& window, OuterSize expected) {
         OuterSize seen;
-        waitFor([&] {
-            seen = outerSizeOnServer(FramedDisplay::session.display(), window.winId());
-            const GridView::PixelSize own = window.getMainWindowSize();
-            return seen == expected && own.width == expected.width && own.height == expected.height;
-        });
+        // The caller compares what was seen last, and so reports a size that never came.
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                seen = outerSizeOnServer(FramedDisplay::session.display(), window.winId());
+                const GridView::PixelSize own = window.getMainWindowSize();
+                return seen == expected && own.width == expected.width &&
+                       own.height == expected.height;
+            },
+            kWaitMs));
         return seen;
     }
 
@@ -138,10 +135,14 @@ TEST_F(FramedWindow, RestoredOuterSizeIsTheSavedOneAtStartUpAndStaysSoAcrossRuns
 
 TEST_F(FramedWindow, RestoreOfTheShownWindowGivesTheOuterSizeAndHugeSizesFitTheScreens) {
     auto window = startWindow({});
-    ASSERT_TRUE(waitFor([&] {
-        const QMargins frame = window->windowHandle()->frameMargins();
-        return frame.top() > 0 && frame.left() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
-    })) << "the window manager framed the window";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QMargins frame = window->windowHandle()->frameMargins();
+            return frame.top() > 0 && frame.left() >= 0 && frame.right() >= 0 &&
+                   frame.bottom() >= 0;
+        },
+        kWaitMs))
+        << "the window manager framed the window";
 
     workDir.write("BrevixTable.cfg", "windowsize=700,500;\n");
     window->core().layout().restoreTableConfig();  // as the About box's Restore does
@@ -175,16 +176,19 @@ TEST_F(FramedWindow, AFittedBoardMaximisedFillsTheScreenSortedWithItsCountersAnd
     // between the window manager's resize and its update of the frame extents.
     const OuterSize maximised{screen.width(), screen.height(), true};
     OuterSize outer;
-    ASSERT_TRUE(waitFor([&] {
-        outer = outerSizeOnServer(FramedDisplay::session.display(), window->winId());
-        return outer == maximised;
-    })) << "maximised to the screen's available area: "
-        << outer.width << "x" << outer.height;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            outer = outerSizeOnServer(FramedDisplay::session.display(), window->winId());
+            return outer == maximised;
+        },
+        kWaitMs))
+        << "maximised to the screen's available area: " << outer.width << "x" << outer.height;
     EXPECT_TRUE(window->isMaximized());
 
     auto* grid = window->findChild<CMsflexgrid1*>();
     auto* strip = grid->findChild<StateCountersStrip*>();
-    ASSERT_TRUE(waitFor([&] { return grid->geometry().right() > window->width() - 20; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return grid->geometry().right() > window->width() - 20; }, kWaitMs));
     EXPECT_GT(grid->geometry().bottom(), window->height() - 20) << "the grid fills the window";
     EXPECT_TRUE(strip->isVisible());
     EXPECT_EQ(strip->geometry().bottom(), grid->viewport()->geometry().bottom() + strip->height());
@@ -198,11 +202,17 @@ TEST_F(FramedWindow, AFittedBoardMaximisedFillsTheScreenSortedWithItsCountersAnd
     EXPECT_EQ(grid->model()->index(0, kColumnId).data().toString(), "7000") << "longest first";
 
     for (int press = 0; press < 4; ++press) applyGridStep(*grid, GridStep::FontSizePlus);
-    QTest::qWait(50);
-    for (int shown = 0; shown < 20; ++shown) {
-        const QRect cell = grid->visualRect(grid->model()->index(shown, kColumnDuration));
-        EXPECT_TRUE(grid->toolTips().cutShortTextAt(cell.center()).isEmpty()) << "row " << shown;
-    }
+    // The first of the top rows whose duration is cut short, or -1: once the larger rows are
+    // laid out, none is.
+    auto firstCutShortRow = [grid] {
+        for (int shown = 0; shown < 20; ++shown) {
+            const QRect cell = grid->visualRect(grid->model()->index(shown, kColumnDuration));
+            if (!grid->toolTips().cutShortTextAt(cell.center()).isEmpty()) return shown;
+        }
+        return -1;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstCutShortRow() < 0; }, kWaitMs))
+        << "row " << firstCutShortRow() << " is cut short";
     EXPECT_TRUE(modals->shown.empty());
 }
 

@@ -117,6 +117,8 @@ bool XSession::startServer() {
     return true;
 }
 
+// A loop of its own rather than QTest::qWaitFor: no application, and so no event loop, exists
+// yet, and asking every 10 ms instead of every 50 left openbox never ready on a busy machine.
 bool XSession::startWindowManager() {
     windowManager_ = startChild({"openbox", "--sm-disable"}, display_);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "grid_fixture.h"
+#include "pending_paints.h"
 
 namespace {
 
@@ -42,16 +43,24 @@ class PaintCounter : public QObject {
 
 class GridDisplayTest : public GridFixture {
   protected:
-    // Runs the event loop for longer than a display frame, so every pending update, paced
-    // or not, reaches the screen.
-    static void settle() { QTest::qWait(kLongerThanAFrameMs); }
+    // Lets time pass with the event loop running, for longer than a display frame: only that
+    // shows that nothing is painted meanwhile, and the repaint pacer tells a stream from
+    // changes now and then by the time between them.
+    static void letAFramePass() { QTest::qWait(kLongerThanAFrameMs); }
     static constexpr int kLongerThanAFrameMs = 60;
+    // An upper bound only, for a machine busy with other builds and tests.
+    static constexpr int kPaintWaitMs = 5000;
 
     void showAndWatchPainting() {
         fillRows(40);
         show();
-        settle();
+        paintPendingChanges(*grid);
         grid->viewport()->installEventFilter(&counter);
+    }
+
+    // Waits until a paint has come since `sinceMs` on the counter's clock.
+    bool paintedSince(qint64 sinceMs) {
+        return QTest::qWaitFor([&] { return counter.lastPaintMs >= sinceMs; }, kPaintWaitMs);
     }
 
     // The data rows in view: a stream of changes to them is one the screen has to show,
@@ -75,8 +84,7 @@ TEST_F(GridDisplayTest, SuspendedCellWritesAreAnnouncedOnceAndOnlyTheirCellsRepa
     // Unsuspended, a write is announced and painted at once.
     ASSERT_TRUE(grid->setCellText(2, 2, "now"));
     EXPECT_EQ(changes.count(), 1);
-    settle();
-    EXPECT_GE(counter.paints, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 1; }, kPaintWaitMs));
 
     counter.paints = 0;
     changes.clear();
@@ -94,7 +102,7 @@ TEST_F(GridDisplayTest, SuspendedCellWritesAreAnnouncedOnceAndOnlyTheirCellsRepa
     EXPECT_EQ(from.column(), 1);
     EXPECT_EQ(to.row() + 1, 5);
     EXPECT_EQ(to.column(), 5);
-    settle();
+    paintPendingChanges(*grid);
     EXPECT_EQ(counter.paints, 1);
     const QRect changedArea = cellArea(3, 1).united(cellArea(5, 5)).adjusted(-2, -2, 2, 2);
     EXPECT_TRUE(changedArea.contains(counter.lastArea))
@@ -102,7 +110,7 @@ TEST_F(GridDisplayTest, SuspendedCellWritesAreAnnouncedOnceAndOnlyTheirCellsRepa
 
     // Resuming again, with nothing suspended, announces and paints nothing more.
     grid->setRedraw(true);
-    settle();
+    letAFramePass();
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(counter.paints, 1);
 }
@@ -129,13 +137,12 @@ TEST_F(GridDisplayTest, AStreamOfChangesIsPaintedAtMostOncePerFrameAndEndsOnItsL
         lastWriteMs = counter.clock.elapsed();
         QCoreApplication::processEvents();
     }
-    settle();
+    EXPECT_TRUE(paintedSince(lastWriteMs)) << "the last change reaches the screen";
 
     // Repaints start at least a frame apart, however late each one is painted.
     const std::size_t frames = static_cast<std::size_t>(counter.clock.elapsed() / frameMs);
     ASSERT_GT(writes, 40);
     EXPECT_LE(static_cast<std::size_t>(counter.paints), frames + 2) << writes << " writes";
-    EXPECT_GE(counter.lastPaintMs, lastWriteMs) << "the last change reaches the screen";
 }
 
 TEST_F(GridDisplayTest, AHeavyStreamIsPaintedEveryOtherFrameAndAQuietOneEveryFrameAgain) {
@@ -148,12 +155,14 @@ TEST_F(GridDisplayTest, AHeavyStreamIsPaintedEveryOtherFrameAndAQuietOneEveryFra
         counter.paints = 0;
         counter.clock.start();
         int writes = 0;
+        qint64 lastWriteMs = 0;
         while (counter.clock.elapsed() < forMs) {
             for (int change = 0; change < changesPerTurn; ++change, ++writes)
                 grid->setCellText(1 + writes % rows, 1, std::to_string(writes).c_str());
-            QTest::qWait(2);
+            lastWriteMs = counter.clock.elapsed();
+            QTest::qWait(2);  // the stream's pace: a turn of changes every 2 ms or so
         }
-        settle();
+        EXPECT_TRUE(paintedSince(lastWriteMs)) << "the last change reaches the screen";
         return static_cast<int>(counter.clock.elapsed() / frameMs);
     };
     // Hundreds of changes a frame: a repaint at most every other frame.
@@ -162,7 +171,7 @@ TEST_F(GridDisplayTest, AHeavyStreamIsPaintedEveryOtherFrameAndAQuietOneEveryFra
     EXPECT_GE(counter.paints, 3) << "it still paints";
     // A change now and then is painted in the frame it comes in, also after a single burst
     // (a refresh of every row).
-    settle();
+    letAFramePass();
     for (int32_t row = 1; row < 40; ++row)
         for (int32_t column = 0; column < 7; ++column) grid->setCellText(row, column, "b");
     frames = stream(1, 40 * frameMs);
@@ -190,11 +199,11 @@ TEST_F(GridDisplayTest, AnythingBeyondCellsWhileSuspendedHoldsAllPaintingUntilRe
         grid->setRedraw(false);
         ASSERT_TRUE(grid->setCellText(2, 1, name));
         interrupt();
-        settle();
+        letAFramePass();
         EXPECT_EQ(counter.paints, 0) << name;
 
         grid->setRedraw(true);
-        settle();
+        paintPendingChanges(*grid);
         EXPECT_EQ(counter.paints, 1) << name;
         EXPECT_EQ(counter.lastArea, grid->viewport()->rect()) << name << ": whole grid";
     }
@@ -243,7 +252,7 @@ TEST_F(GridDisplayTest, HeaderRowStaysInViewWhileTheDataRowsScroll) {
     grid->setGeometry(8, 8, 600, 250);
     show();
     grid->scrollToBottom();
-    settle();
+    paintPendingChanges(*grid);
 
     EXPECT_GT(grid->rowAt(grid->viewport()->height() / 2) + 1, 300) << "data rows scrolled";
     EXPECT_GT(grid->verticalScrollBar()->value(), 0);
@@ -298,7 +307,7 @@ TEST_F(GridDisplayTest, RowsGrowWithTheFontAndHugeSizesAreDrawnBounded) {
     grid->setFontSize(1.0e9f);
     EXPECT_EQ(grid->getFontSize(), 1.0e9f);
     EXPECT_LE(grid->font().pointSizeF(), 400.0);
-    settle();
+    paintPendingChanges(*grid);  // and painted at that size
 }
 
 TEST_F(GridDisplayTest, ColumnWidthsAreKeptInTwipsAndShownInPixels) {
@@ -344,7 +353,7 @@ TEST_F(GridDisplayTest, WindowSizeChangesKeepTheTopLeftCorner) {
     EXPECT_EQ(grid->getWindowSize().width, screen.width());
     EXPECT_EQ(grid->getWindowSize().height, screen.height());
     EXPECT_EQ(grid->pos(), QPoint(10, 20));
-    settle();
+    paintPendingChanges(*grid);  // and painted at that size
 }
 
 TEST_F(GridDisplayTest, CellsAreReadableThroughAccessibility) {
@@ -384,8 +393,9 @@ TEST_F(GridDisplayTest, AFooterTakesItsRoomUnderTheRowsAndGivesItBackWhenHiddenO
     grid->setFooter(footer, true);
     delete footer;
     grid->resize(grid->width() + 10, grid->height() + 10);
-    QTest::qWait(20);
-    EXPECT_EQ(grid->viewport()->height(), rowsHeight + 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->viewport()->height() == rowsHeight + 10; },
+                                kPaintWaitMs))
+        << "the rows have " << grid->viewport()->height() << " pixels, not " << rowsHeight + 10;
 }
 
 }  // namespace

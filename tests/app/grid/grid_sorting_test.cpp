@@ -8,6 +8,7 @@
 
 #include "board/duration_text.h"
 #include "grid_fixture.h"
+#include "pending_paints.h"
 
 namespace {
 
@@ -40,8 +41,6 @@ class GridSortingTest : public GridFixture {
             header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
     }
-    // Longer than a display frame: the view sorts again when it repaints.
-    static void settle() { QTest::qWait(60); }
 
     struct Row {
         const char* id;
@@ -80,7 +79,7 @@ TEST_F(GridSortingTest, DurationsSortBySecondsAndTheSortHoldsAsTheyChange) {
     // The grid's own rows stay where they are: the program finds A10 in row 1 still.
     ASSERT_STREQ(grid->getCellText(1, kId), "A10");
     grid->setCellText(1, kDuration, "   3  0:00:00");
-    settle();
+    paintPendingChanges(*grid);  // the view sorts again when it repaints
     EXPECT_EQ(shownIds(), (Ids{"B1", "A10", "A9", "a2", "b3"}));
     EXPECT_STREQ(grid->getCellText(1, kId), "A10");
     EXPECT_EQ(grid->sorting().column(), kDuration);
@@ -96,13 +95,13 @@ TEST_F(GridSortingTest, ChangesThatKeepTheOrderAreShownWithoutSortingAgain) {
     grid->setCellText(1, kDuration, "      0:00:10");
     grid->setCellText(2, kDuration, "      1:00:01");
     grid->setCellText(5, kDuration, "-     0:00:04");
-    settle();
+    paintPendingChanges(*grid);
     EXPECT_EQ(relayouts.count(), 0);
     EXPECT_EQ(shownIds(), sorted);
     EXPECT_EQ(grid->model()->index(2, kDuration).data().toString(), "1:00:01");
 
     grid->setCellText(5, kDuration, "      9:00:00");  // b3 now comes before a2
-    settle();
+    paintPendingChanges(*grid);
     EXPECT_EQ(relayouts.count(), 1);
     EXPECT_EQ(shownIds(), (Ids{"B1", "A9", "b3", "a2", "A10"}));
 }

@@ -29,6 +29,8 @@ TEST(RepaintPacer, UnderAHeavyStreamSlowRepaintsComeLessOftenButStillCome) {
     const CellRegion everyRow{0, 0, 399, 6};
     while (stream.elapsed() < kStreamMilliseconds) {
         for (int change = 0; change < 60; ++change) pacing.cellsChanged(everyRow);
+        // The stream's pace, with the pacer's timer running meanwhile: a turn of changes
+        // every 2 ms or so.
         QTest::qWait(2);
     }
     // At two frames a repaint there would be about thirty; at forty times 20 ms (no more than

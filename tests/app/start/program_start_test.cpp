@@ -3,18 +3,15 @@
 // own switches on the command line are the program's arguments like any other.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/brevix_app.h"
@@ -22,6 +19,7 @@
 #include "app/control_ids.h"
 #include "app/dialog_template.h"
 #include "app/qt_thread_checker.h"
+#include "support/child_process.h"
 #include "support/temp_work_dir.h"
 
 namespace {
@@ -87,67 +85,33 @@ TEST(ProgramStart, EveryArgumentAfterTheNameIsTheProgramsAndQtTakesNone) {
     EXPECT_TRUE(seen.styleSheet.isEmpty());
 }
 
-// The real program, offscreen, in a scratch directory; stopped by its pid in any case.
-class ProgramProcess {
-  public:
-    ProgramProcess(const TempWorkDir& dir, std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), BREVIX_PATH);
-        std::vector<char*> argv;
-        for (std::string& word : arguments) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        const std::string workDir = dir.path().string();
-        const pid_t parent = ::getpid();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != parent || ::chdir(workDir.c_str()) != 0) ::_exit(127);
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-    }
-    ~ProgramProcess() { stop(); }
-
-    bool running() {
-        if (pid_ <= 0 || status_ != -1) return false;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
-        return status_ == -1;
-    }
-
-    // Ends it if it still runs; returns its wait status.
-    int stop() {
-        if (running()) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status_, 0);
-        }
-        return status_;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int status_ = -1;
-};
+// An upper bound only, for a machine busy with other builds and tests.
+constexpr int kProcessWaitMs = 10000;
 
 TEST(ProgramStart, QtsSwitchesNeitherEndTheRealProgramNorTakeItsArguments) {
     const std::vector<std::vector<std::string>> cases = {
         {"-platform", "bogus", "-debug"}, {"-style", "-debug"},         {"-stylesheet", "-debug"},
         {"-session", "-debug"},           {"-platformtheme", "-debug"},
     };
+    qputenv("QT_QPA_PLATFORM", "offscreen");  // the program's too
     for (const std::vector<std::string>& arguments : cases) {
         SCOPED_TRACE(arguments.front());
-        TempWorkDir dir;
+        TempWorkDir dir;  // the program's working directory too
         dir.write("Brevix.ini", kOptionsLoggedWithDebug);
-        ProgramProcess program(dir, arguments);
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (program.running() && !debugLogWritten(dir) &&
-               std::chrono::steady_clock::now() < giveUp) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        ChildProcess program;
+        ASSERT_TRUE(program.start(BREVIX_PATH, arguments));
+        // The checks below tell which of the two did not come.
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                return debugLogWritten(dir) ||
+                       program.waitForExit(std::chrono::milliseconds(0)).has_value();
+            },
+            kProcessWaitMs));
         EXPECT_TRUE(debugLogWritten(dir)) << "-debug took effect";
         EXPECT_TRUE(program.running()) << "the window is still up";
-        const int status = program.stop();
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        program.kill();
+        EXPECT_EQ(program.waitForExit(std::chrono::milliseconds(0)), 128 + SIGKILL)
+            << "it ended on its own before the kill";
     }
 }
 

@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <algorithm>
 #include <string>
 
@@ -60,7 +62,7 @@ TEST(SlowViewer, AViewerThatNeverReadsIsHeldToItsBoundAndTheOthersStayLive) {
     StalledViewer stalled(rig.port());
     ASSERT_TRUE(stalled.connected());
     LiveViewer live(rig.url("/live"));
-    ASSERT_TRUE(runUntil([&] { return rig.server->viewers().count() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.server->viewers().count() == 2; }, kWebWaitMs));
 
     // Churn for three seconds at least, and on a slow machine until as much was done as a fast
     // one does in them: several dozen messages of some 60 kB made for the stalled viewer, far
@@ -70,16 +72,24 @@ TEST(SlowViewer, AViewerThatNeverReadsIsHeldToItsBoundAndTheOthersStayLive) {
     qint64 mostHeld = 0;
     std::size_t largestMessage = 0;
     int round = 1;
-    const bool churnedEnough = runUntil(
-        [&] {
-            churn(rig.web, round++);
-            mostHeld = std::max(mostHeld, rig.server->viewers().heldBytes());
-            for (const std::string& message : live.messages)
-                largestMessage = std::max(largestMessage, message.size());
-            return churning.elapsed() >= 3000 && round > 30 && live.messages.size() >= 10;
-        },
-        30000);
-    EXPECT_TRUE(churnedEnough) << round << " rounds, " << live.messages.size() << " messages";
+    // One round of churn, and what it left held and sent so far.
+    auto churnOnce = [&] {
+        churn(rig.web, round++);
+        mostHeld = std::max(mostHeld, rig.server->viewers().heldBytes());
+        for (const std::string& message : live.messages)
+            largestMessage = std::max(largestMessage, message.size());
+    };
+    auto churnedEnough = [&] {
+        return churning.elapsed() >= 3000 && round > 30 && live.messages.size() >= 10;
+    };
+    // A churn at every turn of the event loop, with no pause between them (QTest::qWaitFor
+    // would sleep 10 ms after each turn, and the server would see a gentler stream).
+    churnOnce();
+    while (!churnedEnough() && churning.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        churnOnce();
+    }
+    EXPECT_TRUE(churnedEnough()) << round << " rounds, " << live.messages.size() << " messages";
 
     // What the stalled viewer holds stays within the queue's bound, the socket's share and one
     // message.
@@ -97,11 +107,14 @@ TEST(SlowViewer, AViewerThatAnswersNoPingIsDroppedAfterTheIdleTime) {
     ASSERT_TRUE(rig.started);
     StalledViewer stalled(rig.port());
     LiveViewer live(rig.url("/live"));  // answers pings by itself
-    ASSERT_TRUE(runUntil([&] { return rig.server->viewers().count() == 2; }));
-    runUntil([] { return false; }, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.server->viewers().count() == 2; }, kWebWaitMs));
+    // Half the idle time passes: nothing but that time passing shows that the stalled viewer
+    // is kept until the idle time is up.
+    QTest::qWait(200);
     EXPECT_EQ(rig.server->viewers().count(), 2);
-    ASSERT_TRUE(runUntil([&] { return rig.server->viewers().count() == 1; }, 2000));
-    runUntil([] { return false; }, 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.server->viewers().count() == 1; }, 2000));
+    // More than the idle time again: the live viewer, which answers the pings, stays.
+    QTest::qWait(500);
     EXPECT_FALSE(live.closed);
     EXPECT_EQ(rig.server->viewers().count(), 1);
 }

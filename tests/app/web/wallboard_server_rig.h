@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QWebSocket>
 #include <memory>
 #include <string>
@@ -11,17 +10,9 @@
 #include "app/web/wallboard_server.h"
 #include "web/web_rig.h"
 
-// Runs the event loop until `done` holds or `limitMs` pass; returns whether it held.
-template <typename Done>
-bool runUntil(Done done, int limitMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+// How long the tests wait for what the server does over loopback: an upper bound only, for a
+// machine busy with other builds and tests.
+constexpr int kWebWaitMs = 10000;
 
 // One HTTP answer as it came off the wire.
 struct HttpAnswer {
@@ -56,12 +47,17 @@ struct WallboardServerRig {
         QTcpSocket socket;
         socket.connectToHost(QStringLiteral("127.0.0.1"), port());
         std::string received;
-        if (!runUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; })) return {};
+        if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; },
+                             kWebWaitMs))
+            return {};
         socket.write(request.data(), static_cast<qint64>(request.size()));
-        runUntil([&] {
-            received += socket.readAll().toStdString();
-            return complete(received) || socket.state() != QAbstractSocket::ConnectedState;
-        });
+        // An answer cut short is parsed as it came, and fails the caller's checks.
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                received += socket.readAll().toStdString();
+                return complete(received) || socket.state() != QAbstractSocket::ConnectedState;
+            },
+            kWebWaitMs));
         received += socket.readAll().toStdString();
         return parse(received);
     }

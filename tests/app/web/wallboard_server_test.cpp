@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -49,7 +52,8 @@ TEST(WallboardServer, WithATokenAnswersNothingButUnauthorisedToAViewerWithoutIt)
     // The live feed: closed at once without the token, a snapshot with it.
     LiveViewer stranger(rig.url("/live"));
     LiveViewer viewer(rig.url("/live"), QByteArray("brevix_wallboard=") + kToken);
-    ASSERT_TRUE(runUntil([&] { return stranger.closed && !viewer.messages.empty(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return stranger.closed && !viewer.messages.empty(); }, kWebWaitMs));
     EXPECT_TRUE(stranger.messages.empty());
     EXPECT_TRUE(has(viewer.messages.front(), "\"type\":\"snapshot\""));
 }
@@ -83,20 +87,22 @@ TEST(WallboardServer, RefusesTheSixtyFifthViewerWithServiceUnavailable) {
     std::vector<std::unique_ptr<LiveViewer>> viewers;
     for (int i = 0; i < WallboardViewers::kMaxViewers; ++i)
         viewers.push_back(std::make_unique<LiveViewer>(rig.url("/live")));
-    ASSERT_TRUE(runUntil([&] {
-        for (const auto& viewer : viewers)
-            if (viewer->messages.empty()) return false;
-        return true;
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& viewer : viewers)
+                if (viewer->messages.empty()) return false;
+            return true;
+        },
+        kWebWaitMs));
     EXPECT_EQ(rig.server->viewers().count(), 64);
     const HttpAnswer answer = rig.get("/");
     EXPECT_EQ(answer.status, 503);
     LiveViewer extra(rig.url("/live"));
-    ASSERT_TRUE(runUntil([&] { return extra.closed; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return extra.closed; }, kWebWaitMs));
     EXPECT_TRUE(extra.messages.empty());
 
     viewers.pop_back();  // one leaves: room again
-    ASSERT_TRUE(runUntil([&] { return rig.server->viewers().count() == 63; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.server->viewers().count() == 63; }, kWebWaitMs));
     EXPECT_EQ(rig.get("/").status, 200);
 }
 
@@ -146,37 +152,43 @@ TEST(WallboardServer, ClosesAConnectionThatBringsNoWholeRequestInTimeButNotALive
     QTcpSocket idle;
     for (QTcpSocket* socket : {&trickle, &idle})
         socket->connectToHost(QStringLiteral("127.0.0.1"), rig.port());
-    ASSERT_TRUE(runUntil([&] {
-        return trickle.state() == QAbstractSocket::ConnectedState &&
-               idle.state() == QAbstractSocket::ConnectedState;
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return trickle.state() == QAbstractSocket::ConnectedState &&
+                   idle.state() == QAbstractSocket::ConnectedState;
+        },
+        kWebWaitMs));
     idle.write("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     QElapsedTimer timer;
     timer.start();
     std::string trickled;
     std::string idleAnswer;
-    ASSERT_TRUE(runUntil([&] {
-        const std::size_t due = static_cast<std::size_t>(timer.elapsed() / 50);
-        if (trickled.size() < std::min(due, request.size())) {
-            trickled += request[trickled.size()];
-            trickle.write(&trickled.back(), 1);
-        }
-        idleAnswer += idle.readAll().toStdString();
-        return trickle.state() == QAbstractSocket::UnconnectedState &&
-               idle.state() == QAbstractSocket::UnconnectedState;
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::size_t due = static_cast<std::size_t>(timer.elapsed() / 50);
+            if (trickled.size() < std::min(due, request.size())) {
+                trickled += request[trickled.size()];
+                trickle.write(&trickled.back(), 1);
+            }
+            idleAnswer += idle.readAll().toStdString();
+            return trickle.state() == QAbstractSocket::UnconnectedState &&
+                   idle.state() == QAbstractSocket::UnconnectedState;
+        },
+        kWebWaitMs));
     EXPECT_GE(timer.elapsed(), 250);
     EXPECT_TRUE(has(trickle.readAll().toStdString(), "HTTP/1.1 408 Request Timeout"));
     EXPECT_TRUE(has(idleAnswer, "HTTP/1.1 200"));
 
     // The live viewer came well before the request time ran out and is still served.
-    runUntil([] { return false; }, 400);
+    // The request time-out passes: a live viewer must outlast it, which only the time passing
+    // can show.
+    QTest::qWait(400);
     EXPECT_FALSE(viewer.closed);
     EXPECT_EQ(rig.server->viewers().count(), 1);
     const std::size_t before = viewer.messages.size();
     rig.web.receive(BoardRig::body("A0", "READY"));
-    EXPECT_TRUE(runUntil([&] { return viewer.messages.size() > before; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.messages.size() > before; }, kWebWaitMs));
 }
 
 // One answer per refused upgrade, the connection then closed, and nothing on the standard
@@ -218,7 +230,7 @@ TEST(WallboardServer, ARefusedUpgradeGetsOneAnswerAndWritesNothing) {
             exchange.socket->write(request.data(), static_cast<qint64>(request.size()));
         }
     }
-    const bool allClosed = runUntil([&] {
+    const bool allClosed = QTest::qWaitFor([&] {
         bool closed = true;
         for (Exchange& exchange : exchanges) {
             exchange.received += exchange.socket->readAll().toStdString();
@@ -241,18 +253,19 @@ TEST(WallboardServer, SendsChangesAtMostTenTimesASecond) {
     WallboardServerRig rig;
     ASSERT_TRUE(rig.started);
     LiveViewer viewer(rig.url("/live"));
-    ASSERT_TRUE(runUntil([&] { return !viewer.messages.empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer.messages.empty(); }, kWebWaitMs));
     QElapsedTimer timer;
     timer.start();
     int change = 0;
-    runUntil(
-        [&] {
-            rig.web.receive(BoardRig::body("A0", change++ % 2 ? "READY" : "ACD"));
-            return false;
-        },
-        1000);
+    // A change every time the event loop comes round, for a second.
+    while (timer.elapsed() < 1000) {
+        rig.web.receive(BoardRig::body("A0", change++ % 2 ? "READY" : "ACD"));
+        QCoreApplication::processEvents();
+    }
     const qint64 elapsedMs = timer.elapsed();
-    runUntil([] { return false; }, 150);
+    // What was held back goes out within a tenth of a second; no message says it is the last,
+    // so the count is taken once that time has passed.
+    QTest::qWait(150);
     const std::size_t sent = viewer.messages.size() - 1;
     EXPECT_GT(change, 100);
     EXPECT_GE(sent, 3u);

@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QTcpServer>
+#include <QTest>
 #include <filesystem>
 #include <string>
 
@@ -99,10 +100,12 @@ TEST_F(WindowTest, ATokenOfItsFullCapacityWorksWhole) {
         "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: brevix_wallboard=" + token + "\r\n\r\n";
     socket.write(request.data(), static_cast<qint64>(request.size()));
     std::string received;
-    ASSERT_TRUE(runUntil([&] {
-        received += socket.readAll().toStdString();
-        return received.find("\"agents\":0}") != std::string::npos;
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            received += socket.readAll().toStdString();
+            return received.find("\"agents\":0}") != std::string::npos;
+        },
+        kWebWaitMs));
     EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u);
 }
 
@@ -115,10 +118,12 @@ TEST_F(WindowTest, WithWebTheBoardIsServedOnLoopback) {
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     socket.write("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     std::string received;
-    ASSERT_TRUE(runUntil([&] {
-        received += socket.readAll().toStdString();
-        return received.find("\"agents\":0}") != std::string::npos;
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            received += socket.readAll().toStdString();
+            return received.find("\"agents\":0}") != std::string::npos;
+        },
+        kWebWaitMs));
     EXPECT_EQ(received.rfind("HTTP/1.1 200", 0), 0u);
     EXPECT_NE(received.find("\"link\":\"NOT CONNECTED\""), std::string::npos);
 }

@@ -50,4 +50,8 @@ inline constexpr UsageLine kExtensionLines[] = {
     {"statecounters=<0/1>;    the state counters under the grid", 1},
     {"sortcolumn=<column>,<0 ascending/1 descending>;    the rows shown sorted", 1},
     {"view=tiles;    the agents shown as tiles", 1},
+    {"queuepanel=1,<0 below/1 beside>,<column or -1>,<0 ascending/1 descending>;    the queue "
+     "panel",
+     1},
+    {"chipfilter=<state>,<queue>;    only the agents behind a chosen count", 1},
 };
