@@ -21,10 +21,12 @@ MAY_USE = {
     "board": {"settings"},
     "link": {"board", "settings"},
     "web": {"board", "settings"},
+    "history": {"board", "settings"},
     "app/accessibility": set(),
     "app/grid": {"app/accessibility", "board", "settings"},
     "app/web": {"web", "board", "settings"},
-    "app": {"app/accessibility", "app/grid", "app/web", "link", "web", "board", "settings"},
+    "app": {"app/accessibility", "app/grid", "app/web", "link", "web", "history", "board",
+            "settings"},
 }
 NESTED = ("app/accessibility", "app/grid", "app/web")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

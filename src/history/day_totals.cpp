@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+#include "history/day_totals.h"
+
+#include <algorithm>
+
+#include "board/agent_record.h"
+
+namespace {
+
+bool isAfterCall(int32_t modeCode) {
+    return modeCode == kModeAcwIb || modeCode == kModeAcwOb;
+}
+
+int64_t averageOf(int64_t totalMs, int32_t count) {
+    return count > 0 ? totalMs / count : -1;
+}
+
+}  // namespace
+
+void DayTotals::apply(const HistoryEntry& entry) {
+    if (entry.kind == HistoryEntry::Kind::Agent) {
+        applyAgent(entry);
+    } else {
+        applyLink(entry);
+    }
+    lastSeenMs_ = std::max(lastSeenMs_, entry.receivedMs);
+}
+
+void DayTotals::startShift(int64_t shiftStartMs) {
+    shiftStartMs_ = shiftStartMs;
+    for (AgentDay& agent : agents_) {
+        AgentDayFigures fresh;
+        fresh.agentId = agent.figures.agentId;
+        fresh.name = agent.figures.name;
+        agent.figures = fresh;
+        agent.acd = Period{};
+        agent.afterCall = Period{};
+        agent.acdCounted = false;
+        agent.afterCallCounted = false;
+    }
+}
+
+std::vector<AgentDayFigures> DayTotals::figuresAt(int64_t nowMs) const {
+    std::vector<AgentDayFigures> figures;
+    figures.reserve(agents_.size());
+    for (AgentDay agent : agents_) {
+        accrue(agent, nowMs);
+        finish(agent, nowMs);
+        figures.push_back(agent.figures);
+    }
+    return figures;
+}
+
+void DayTotals::applyAgent(const HistoryEntry& entry) {
+    AgentDay& agent = agentFor(entry);
+    accrue(agent, entry.receivedMs);
+    if (entry.modeCode != agent.modeCode) changeMode(agent, entry.modeCode, entry.receivedMs);
+}
+
+void DayTotals::changeMode(AgentDay& agent, int32_t modeCode, int64_t atMs) const {
+    const int32_t before = agent.modeCode >= 0 ? agent.modeCode : agent.lastKnownMode;
+    if (agent.modeCode == kModeAcd) agent.lastCallEndedMs = atMs;
+    const bool inDay = atMs >= shiftStartMs_;
+    if (modeCode == kModeAcd && before != kModeAcd) {
+        agent.acdCounted = false;
+        if (inDay) ++agent.figures.calls;
+    }
+    if (isAfterCall(modeCode) && !isAfterCall(before)) agent.afterCallCounted = false;
+    agent.modeCode = modeCode;
+    agent.lastKnownMode = modeCode;
+}
+
+void DayTotals::applyLink(const HistoryEntry& entry) {
+    switch (entry.event) {
+        case LinkEventKind::BoardStarted:
+            // Without BoardEnded the board before was killed: its time ends with its last entry.
+            if (live_) endLive(lastSeenMs_);
+            for (AgentDay& agent : agents_) agent.modeCode = -1;
+            break;
+        case LinkEventKind::Live:
+        case LinkEventKind::StillLive:
+            if (live_) break;
+            live_ = true;
+            for (AgentDay& agent : agents_) agent.countedFromMs = entry.receivedMs;
+            break;
+        case LinkEventKind::Connected:
+        case LinkEventKind::Lost:
+        case LinkEventKind::Reconnecting:
+        case LinkEventKind::BoardEnded:
+            if (live_) endLive(entry.receivedMs);
+            break;
+    }
+}
+
+void DayTotals::endLive(int64_t atMs) {
+    for (AgentDay& agent : agents_) accrue(agent, atMs);
+    live_ = false;
+}
+
+void DayTotals::accrue(AgentDay& agent, int64_t untilMs) const {
+    const int64_t fromMs = std::max(agent.countedFromMs, shiftStartMs_);
+    agent.countedFromMs = std::max(agent.countedFromMs, untilMs);
+    const int32_t mode = agent.modeCode;
+    if (!live_ || mode < 0 || mode >= AgentDayFigures::kModeSlots || untilMs <= fromMs) return;
+    const int64_t spell = untilMs - fromMs;
+    agent.figures.msInMode[mode] += spell;
+    if (mode != kModeLoggedOut) agent.figures.loggedInMs += spell;
+    if (mode == kModeAcd) {
+        agent.acd.totalMs += spell;
+        if (!agent.acdCounted) ++agent.acd.count;
+        agent.acdCounted = true;
+    } else if (isAfterCall(mode)) {
+        agent.afterCall.totalMs += spell;
+        if (!agent.afterCallCounted) ++agent.afterCall.count;
+        agent.afterCallCounted = true;
+    }
+}
+
+void DayTotals::finish(AgentDay& agent, int64_t nowMs) {
+    agent.figures.averageAcdMs = averageOf(agent.acd.totalMs, agent.acd.count);
+    agent.figures.averageAfterCallMs = averageOf(agent.afterCall.totalMs, agent.afterCall.count);
+    const bool sinceKnown = agent.lastCallEndedMs >= 0 && agent.modeCode != kModeAcd;
+    agent.figures.sinceLastCallMs = sinceKnown ? nowMs - agent.lastCallEndedMs : -1;
+}
+
+DayTotals::AgentDay& DayTotals::agentFor(const HistoryEntry& entry) {
+    auto [place, added] = index_.try_emplace(entry.agentId.c_str(), agents_.size());
+    if (added) {
+        agents_.emplace_back();
+        agents_.back().figures.agentId = entry.agentId;
+        agents_.back().countedFromMs = entry.receivedMs;
+    }
+    AgentDay& agent = agents_[place->second];
+    agent.figures.name = entry.name;
+    return agent;
+}
