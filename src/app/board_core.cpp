@@ -68,6 +68,7 @@ void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& ma
     attachLinkState();
     if (parts_.extensions.reconnect) attachReconnection();
     if (parts_.alarms.configured()) attachDurationAlarms();
+    if (parts_.extensions.history) attachHistory();
     setUpGridExtras();
     if (parts_.extensions.fitGrid) viewOptions_.setGridFitted(true);
     showWallboardStart(startWallboard(dialog_, {parts_.extensions, shownGrid_, parts_.table,
@@ -84,6 +85,7 @@ void BoardCore::exit() {
 
 void BoardCore::refresh() {
     parts_.rows.refreshAgentRows();
+    if (history_) history_->tick();
 }
 
 void BoardCore::checkBoxClicked(LayoutCheckBox box, bool checked) {
@@ -135,6 +137,13 @@ void BoardCore::attachReconnection() {
 // Only with alarm= lines in the options file: without them the window stays as it was.
 void BoardCore::attachDurationAlarms() {
     parts_.alarms.setView(new AlarmSignals(dialog_, grid_, parts_.alarms));
+}
+
+// -history: every applied agent message and every change of the link kept in a file, and
+// the day's totals in the context menu.
+void BoardCore::attachHistory() {
+    history_ = startHistory({dialog_, parts_.link, messages_, parts_.log, parts_.settings,
+                             parts_.tables.history, grid_.serverText()});
 }
 
 void BoardCore::setUpGridExtras() {

@@ -78,6 +78,8 @@ bool readCommandLine(int argc, const char* const* argv, BoardSettings& settings,
             extensions.sound = 1;
         } else if (std::strcmp(argument, "-servertimes") == 0) {
             extensions.serverTimes = 1;
+        } else if (std::strcmp(argument, "-history") == 0) {
+            extensions.history = 1;
         }
     }
     return restoreRequested;

@@ -11,6 +11,9 @@ namespace {
 
 constexpr int64_t kMillisecondsPerDay = 86'400'000;
 constexpr auto kRoomRecheck = std::chrono::milliseconds(50);
+// A part of the ring kept free for the link's events, which the window adds without a
+// hand-over of the reader.
+constexpr std::size_t kLinkEventShare = 64;
 
 }  // namespace
 
@@ -23,6 +26,10 @@ HistoryRecorder::HistoryRecorder(std::unique_ptr<HistoryStore> store, const Hist
       ring_(capacity) {}
 
 HistoryRecorder::~HistoryRecorder() {
+    close();
+}
+
+void HistoryRecorder::close() {
     ending_ = true;
     writerWake_.notify_all();
     roomMade_.notify_all();
@@ -77,7 +84,9 @@ void HistoryRecorder::tick() {
 
 void HistoryRecorder::waitForRoom(std::size_t handOversInFlight) {
     std::unique_lock<std::mutex> lock(wakeMutex_);
-    while (!off_.load() && !ending_.load() && ring_.size() + handOversInFlight > ring_.capacity()) {
+    while (!off_.load() && !ending_.load() &&
+           ring_.size() + handOversInFlight + ring_.capacity() / kLinkEventShare >
+               ring_.capacity()) {
         writerWake_.notify_one();
         roomMade_.wait_for(lock, kRoomRecheck);
     }

@@ -25,6 +25,7 @@ struct Outcome {
     int32_t reconnect = 0;
     int32_t sound = 0;
     int32_t serverTimes = 0;
+    int32_t history = 0;
     int32_t webPort = 0;
     std::string webHost;
     std::string webToken;
@@ -39,9 +40,10 @@ void PrintTo(const Outcome& o, std::ostream* out) {
     *out << "host=" << o.host << " port=" << o.port << " refresh=" << o.refreshSeconds
          << " debug=" << o.debug << " colors=" << o.colors << " restore=" << o.restore
          << " fit=" << o.fit << " reconnect=" << o.reconnect << " sound=" << o.sound
-         << " servertimes=" << o.serverTimes << " web=" << o.webPort << " webhost=" << o.webHost
-         << " webtoken=" << o.webToken << " webhostTooLong=" << o.webHostTooLong
-         << " webtokenTooLong=" << o.webTokenTooLong << " timerMessages=" << o.timerMessages;
+         << " servertimes=" << o.serverTimes << " history=" << o.history << " web=" << o.webPort
+         << " webhost=" << o.webHost << " webtoken=" << o.webToken
+         << " webhostTooLong=" << o.webHostTooLong << " webtokenTooLong=" << o.webTokenTooLong
+         << " timerMessages=" << o.timerMessages;
 }
 
 // Runs the reader on settings that hold the start-up defaults, as the window's
@@ -62,6 +64,7 @@ Outcome read(std::vector<const char*> arguments, const char* programName = "brev
     outcome.reconnect = extensions.reconnect;
     outcome.sound = extensions.sound;
     outcome.serverTimes = extensions.serverTimes;
+    outcome.history = extensions.history;
     outcome.debug = settings.debug;
     outcome.colors = settings.colors;
     outcome.webPort = extensions.webPort;
@@ -185,9 +188,10 @@ TEST(CommandLine, FlagSwitchesMustBeTheWholeArgument) {
         {{"-reconnect"}, with([](Outcome& o) { o.reconnect = 1; })},
         {{"-sound"}, with([](Outcome& o) { o.sound = 1; })},
         {{"-servertimes"}, with([](Outcome& o) { o.serverTimes = 1; })},
+        {{"-history"}, with([](Outcome& o) { o.history = 1; })},
         {{"-debugx", "-DEBUG", "-colors1", "-Colors", "-restore ", "-RESTORE", "debug", "-fitx",
           "-FIT", "-reconnect1", "-Reconnect", "-reconnec", "-sounds", "-SOUND", "-servertime",
-          "-servertimes1"},
+          "-servertimes1", "-History", "-history1", "-histor"},
          Outcome{}},
         {{"-Host1.2.3.4", "-PORT1", "-Timer0", "host1.2.3.4", "--host1.2.3.4"}, Outcome{}},
     });

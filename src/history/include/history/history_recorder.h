@@ -40,13 +40,16 @@ class HistoryRecorder {
 
     HistoryRecorder(std::unique_ptr<HistoryStore> store, const HistoryOptions& options,
                     Report report, MillisecondClock now, std::size_t capacity = kDefaultCapacity);
-    // Writes what is waiting, then ends its thread.
+    // Writes what is waiting, then ends its thread (close()).
     ~HistoryRecorder();
     HistoryRecorder(const HistoryRecorder&) = delete;
     HistoryRecorder& operator=(const HistoryRecorder&) = delete;
 
     // Starts the writer thread, which opens the store and rebuilds the day.
     void start();
+    // Writes what is waiting and ends the writer thread: nothing is reported after it, and
+    // nobody waits for room any more.
+    void close();
 
     // The window thread's side: copies, allocates nothing, never waits.
     void recordAgent(const AgentRecord& record);
@@ -55,7 +58,7 @@ class HistoryRecorder {
     void tick();
 
     // The reader's side: waits while the ring has no room for `handOversInFlight` more
-    // entries (the hand-overs the window has yet to apply).
+    // entries (the hand-overs the window has yet to apply) and a few events of the link.
     void waitForRoom(std::size_t handOversInFlight);
 
     // Any thread.

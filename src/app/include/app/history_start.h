@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <memory>
+
+#include "link/server_link.h"
+#include "settings/board_settings.h"
+#include "settings/debug_log.h"
+#include "settings/history_options.h"
+#include "settings/message_sink.h"
+
+class QDialog;
+class ServerText;
+
+// The board's side of -history, as the composition sees it.
+class BoardHistory {
+  public:
+    virtual ~BoardHistory() = default;
+    // The refresh timer: a mark now and then that the link is still live.
+    virtual void tick() = 0;
+};
+
+// What the record hears and where it speaks.
+struct HistorySources {
+    QDialog& window;
+    ServerLink& link;
+    MessageSink& messages;  // its status line
+    const DebugLog& log;
+    const BoardSettings& settings;
+    const HistoryOptions& options;
+    const ServerText& serverText;  // how the grid shows the server's bytes
+};
+
+// -history: starts the record in the working directory's BrevixHistory.sqlite and offers the
+// day's totals in the window's context menu. A build without SQLite (the Windows build) has
+// no record and says so on the status line.
+std::unique_ptr<BoardHistory> startHistory(const HistorySources& sources);
