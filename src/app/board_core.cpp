@@ -71,8 +71,11 @@ void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& ma
     if (parts_.extensions.history) attachHistory();
     setUpGridExtras();
     if (parts_.extensions.fitGrid) viewOptions_.setGridFitted(true);
-    showWallboardStart(startWallboard(dialog_, {parts_.extensions, shownGrid_, parts_.table,
-                                                parts_.counters, parts_.linkState, clock_}));
+    std::function<std::string()> dayJson;
+    if (history_) dayJson = [this] { return history_->dayJson(); };
+    showWallboardStart(
+        startWallboard(dialog_, {parts_.extensions, shownGrid_, parts_.table, parts_.counters,
+                                 parts_.linkState, clock_, dayJson}));
 }
 
 void BoardCore::start() {

@@ -15,7 +15,6 @@
 
 #include "app/grid/server_text.h"
 #include "app/grid/shown_rows_text.h"
-#include "board/agent_record.h"
 #include "board/duration_text.h"
 
 namespace {
@@ -46,12 +45,6 @@ const char* const kCaptions[kColumns] = {
     "After-call work", "AUX",  "Other",     "Calls", "Average ACD", "Average after-call work",
     "Since last call"};
 
-int64_t modesTotal(const AgentDayFigures& figures, std::initializer_list<int> modes) {
-    int64_t total = 0;
-    for (int mode : modes) total += figures.msInMode[mode];
-    return total;
-}
-
 QStandardItem* textItem(const QString& text) {
     auto* item = new QStandardItem(text);
     item->setData(text, kSortRole);
@@ -78,13 +71,9 @@ QStandardItem* countItem(int32_t count) {
 QList<QStandardItem*> rowOf(const AgentDayFigures& f, const ServerText& serverText) {
     QList<QStandardItem*> row;
     row << textItem(serverText.toDisplay(f.agentId.c_str()))
-        << textItem(serverText.toDisplay(f.name.c_str())) << durationItem(f.loggedInMs)
-        << durationItem(f.msInMode[kModeReady]) << durationItem(f.msInMode[kModeNotReady])
-        << durationItem(f.msInMode[kModeAcd])
-        << durationItem(modesTotal(f, {kModeAcwIb, kModeAcwOb}))
-        << durationItem(modesTotal(f, {6, 7, 8, 9, 10, kModeAux11}))
-        << durationItem(modesTotal(f, {kModeOutboundNr, kModeInboundNr, kModeOther}))
-        << countItem(f.calls) << durationItem(f.averageAcdMs) << durationItem(f.averageAfterCallMs)
+        << textItem(serverText.toDisplay(f.name.c_str())) << durationItem(f.loggedInMs);
+    for (DayModeGroup group : kDayModeGroups) row << durationItem(f.msIn(group));
+    row << countItem(f.calls) << durationItem(f.averageAcdMs) << durationItem(f.averageAfterCallMs)
         << durationItem(f.sinceLastCallMs);
     return row;
 }

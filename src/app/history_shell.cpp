@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMetaObject>
 
+#include "app/day_totals_json.h"
 #include "app/day_totals_window.h"
 #include "history/shift_start.h"
 #include "history/sqlite_history_store.h"
@@ -54,6 +55,10 @@ HistoryShell::HistoryShell(const HistorySources& sources)
 
 HistoryShell::~HistoryShell() {
     recorder_->close();
+}
+
+std::string HistoryShell::dayJson() {
+    return dayTotalsJson(recorder_->dayFigures());
 }
 
 void HistoryShell::linkStarted() {

@@ -17,6 +17,27 @@ int64_t averageOf(int64_t totalMs, int32_t count) {
 
 }  // namespace
 
+int64_t AgentDayFigures::msIn(DayModeGroup group) const {
+    switch (group) {
+        case DayModeGroup::Ready:
+            return msInMode[kModeReady];
+        case DayModeGroup::NotReady:
+            return msInMode[kModeNotReady];
+        case DayModeGroup::Acd:
+            return msInMode[kModeAcd];
+        case DayModeGroup::AfterCall:
+            return msInMode[kModeAcwIb] + msInMode[kModeAcwOb];
+        case DayModeGroup::Aux: {
+            int64_t total = 0;
+            for (int mode = kModeAux6; mode <= kModeAux11; ++mode) total += msInMode[mode];
+            return total;
+        }
+        case DayModeGroup::Other:
+            return msInMode[kModeOutboundNr] + msInMode[kModeInboundNr] + msInMode[kModeOther];
+    }
+    return 0;
+}
+
 void DayTotals::apply(const HistoryEntry& entry) {
     if (entry.kind == HistoryEntry::Kind::Agent) {
         applyAgent(entry);

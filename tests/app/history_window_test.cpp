@@ -11,8 +11,10 @@
 #include <string>
 
 #include "app/control_ids.h"
+#include "app/day_totals_json.h"
 #include "app/day_totals_window.h"
 #include "app/dialog_template.h"
+#include "board/agent_record.h"
 #include "history/history_test_store.h"
 #include "history/sqlite_history_store.h"
 #include "window_fixture.h"
@@ -84,6 +86,31 @@ TEST_F(HistoryWindow, KeepsEveryAppliedMessageAndShowsTheDayTotals) {
     EXPECT_EQ(look.number("SELECT count(*) FROM agent_change"), 3);
     EXPECT_EQ(look.text("SELECT group_concat(kind) FROM link_event"), "0,2");  // started, live
     EXPECT_EQ(look.text("SELECT queues FROM agent_change WHERE agent_id = '7002'"), "Q1;Q2");
+}
+
+TEST(DayTotalsJson, GivesEveryFigureInSecondsAndNullWhereThereIsNone) {
+    AgentDayFigures ann;
+    ann.agentId.assign("7001");
+    ann.name.assign("Ann \"A\" M\xfcller");  // the server's bytes: Windows-1252
+    ann.loggedInMs = 3'600'999;
+    ann.msInMode[kModeReady] = 1'200'000;
+    ann.msInMode[kModeAcd] = 1'800'000;
+    ann.msInMode[kModeAcwIb] = 300'000;
+    ann.msInMode[kModeAcwOb] = 300'000;
+    ann.msInMode[kModeAux11] = 5'000;
+    ann.msInMode[kModeOther] = 7'000;
+    ann.calls = 9;
+    ann.averageAcdMs = 200'000;
+    AgentDayFigures bo;
+    bo.agentId.assign("7002");
+    EXPECT_EQ(dayTotalsJson({ann, bo}),
+              "{\"agents\":[{\"id\":\"7001\",\"name\":\"Ann \\\"A\\\" M\xc3\xbcller\","
+              "\"loggedIn\":3600,\"ready\":1200,\"notReady\":0,\"acd\":1800,\"afterCall\":600,"
+              "\"aux\":5,\"other\":7,\"calls\":9,\"averageAcd\":200,\"averageAfterCall\":null,"
+              "\"sinceLastCall\":null},"
+              "{\"id\":\"7002\",\"name\":\"\",\"loggedIn\":0,\"ready\":0,\"notReady\":0,"
+              "\"acd\":0,\"afterCall\":0,\"aux\":0,\"other\":0,\"calls\":0,\"averageAcd\":null,"
+              "\"averageAfterCall\":null,\"sinceLastCall\":null}]}");
 }
 
 TEST_F(HistoryWindow, WithoutTheSwitchNothingIsWrittenAndNothingOffered) {

@@ -188,6 +188,13 @@ void WallboardServer::answer(const QUrl& url, Admission admitted, QTcpSocket* so
                        QByteArray(health_.data(), static_cast<qsizetype>(health_.size()))));
         return;
     }
+    if (path == QLatin1String("/api/day") && dayAnswer_) {
+        const std::string day = dayAnswer_();
+        socket->write(
+            httpAnswer(200, {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
+                       QByteArray(day.data(), static_cast<qsizetype>(day.size()))));
+        return;
+    }
     const Asset* asset = assetAt(path);
     if (asset == nullptr) {
         socket->write(httpAnswer(404));

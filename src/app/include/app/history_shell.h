@@ -24,6 +24,7 @@ class HistoryShell final : public QObject, public BoardHistory, private LinkObse
     HistoryShell& operator=(const HistoryShell&) = delete;
 
     void tick() override { recorder_->tick(); }
+    std::string dayJson() override;
     HistoryRecorder& recorder() { return *recorder_; }
     // The context menu's "Day totals": the window, made once and raised after.
     DayTotalsWindow& showDayTotals();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "link/server_link.h"
 #include "settings/board_settings.h"
@@ -18,6 +19,8 @@ class BoardHistory {
     virtual ~BoardHistory() = default;
     // The refresh timer: a mark now and then that the link is still live.
     virtual void tick() = 0;
+    // The wallboard's /api/day: the day's totals as JSON.
+    virtual std::string dayJson() = 0;
 };
 
 // What the record hears and where it speaks.

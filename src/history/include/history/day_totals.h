@@ -8,6 +8,12 @@
 
 #include "history/history_entry.h"
 
+// The modes as the day's totals group them.
+enum class DayModeGroup { Ready, NotReady, Acd, AfterCall, Aux, Other };
+inline constexpr DayModeGroup kDayModeGroups[] = {DayModeGroup::Ready, DayModeGroup::NotReady,
+                                                  DayModeGroup::Acd,   DayModeGroup::AfterCall,
+                                                  DayModeGroup::Aux,   DayModeGroup::Other};
+
 // One agent's day as the totals show it. Times in milliseconds; -1 where there is no figure.
 struct AgentDayFigures {
     static constexpr int kModeSlots = 15;  // the mode codes, kModeReady .. kModeOther
@@ -20,6 +26,8 @@ struct AgentDayFigures {
     int64_t averageAfterCallMs = -1;  // over the ACWIB and ACWOB periods of the day
     int64_t sinceLastCallMs = -1;     // since the last ACD period ended
     int64_t loggedInMs = 0;           // in any mode but logged out
+
+    int64_t msIn(DayModeGroup group) const;
 };
 
 // The day of every agent, from the record's stream of entries: time in each mode, calls,

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QString>
 #include <QWebSocketServer>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "app/web/wallboard_viewers.h"
 #include "app/web/web_listener.h"
@@ -37,6 +39,8 @@ class WallboardServer final : public QObject {
     // Listens on the settings' address and port; false with the reason in `error`.
     bool start(QString& error);
     quint16 port() const { return listener_.serverPort(); }
+    // With -history: /api/day answers what `day` makes (JSON); 404 without.
+    void setDayAnswer(std::function<std::string()> day) { dayAnswer_ = std::move(day); }
     WallboardViewers& viewers() { return viewers_; }
 
   signals:
@@ -62,4 +66,5 @@ class WallboardServer final : public QObject {
     QWebSocketServer websockets_;
     WallboardViewers viewers_;
     std::string health_;
+    std::function<std::string()> dayAnswer_;
 };
