@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -21,6 +22,14 @@ constexpr const char* kInsertLink = "INSERT INTO link_event (received_ms, kind) 
 
 void bindText(sqlite3_stmt* statement, int column, const char* text) {
     sqlite3_bind_text(statement, column, text, -1, SQLITE_STATIC);
+}
+
+// What the supervisor is told, cut to the note's room.
+[[gnu::format(printf, 2, 3)]] void writeNote(FixedText<255>& note, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(note.text, sizeof note.text, format, args);
+    va_end(args);
 }
 
 bool isDamage(int code) {
@@ -47,15 +56,14 @@ StoreOpening SqliteHistoryStore::open() {
     if (attempt != Attempt::Damaged) return opening;
     FixedText<255> movedTo;
     if (!moveAside(movedTo)) {
-        std::snprintf(opening.note.text, sizeof opening.note.text,
-                      "History off: %s is damaged and cannot be moved aside", path_.c_str());
+        writeNote(opening.note, "History off: %s is damaged and cannot be moved aside",
+                  path_.c_str());
         return opening;
     }
     attempt = tryOpen(opening);
     if (attempt == Attempt::Opened) {
-        std::snprintf(opening.note.text, sizeof opening.note.text,
-                      "History: %s was damaged, moved to %s; a new record begins", path_.c_str(),
-                      movedTo.c_str());
+        writeNote(opening.note, "History: %s was damaged, moved to %s; a new record begins",
+                  path_.c_str(), movedTo.c_str());
     }
     return opening;
 }
@@ -83,16 +91,14 @@ SqliteHistoryStore::Attempt SqliteHistoryStore::tryOpen(StoreOpening& opening) {
     const int failure = database_ != nullptr ? sqlite3_extended_errcode(database_) : SQLITE_NOMEM;
     close();
     if (schema == SchemaOutcome::Newer) {
-        std::snprintf(opening.note.text, sizeof opening.note.text,
-                      "History off: %s was written by a newer Brevix", path_.c_str());
+        writeNote(opening.note, "History off: %s was written by a newer Brevix", path_.c_str());
     } else if (isDamage(failure)) {
         return Attempt::Damaged;
     } else if (isLocked(failure)) {
-        std::snprintf(opening.note.text, sizeof opening.note.text,
-                      "History off: %s is in use by another board", path_.c_str());
+        writeNote(opening.note, "History off: %s is in use by another board", path_.c_str());
     } else {
-        std::snprintf(opening.note.text, sizeof opening.note.text,
-                      "History off: %s cannot be used (%s)", path_.c_str(), error_.c_str());
+        writeNote(opening.note, "History off: %s cannot be used (%s)", path_.c_str(),
+                  error_.c_str());
     }
     return Attempt::Refused;
 }
@@ -179,7 +185,7 @@ bool SqliteHistoryStore::moveAside(FixedText<255>& movedTo) {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::snprintf(movedTo.text, sizeof movedTo.text, "%s.damaged-%s", path_.c_str(), stamp);
+    writeNote(movedTo, "%s.damaged-%s", path_.c_str(), stamp);
     if (!renameWithoutReplacing(path_.c_str(), movedTo.c_str())) return false;
     // The journal belongs to the damaged file; a new record must not take it up.
     const std::string journal = path_ + "-wal";
