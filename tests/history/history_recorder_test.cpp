@@ -201,3 +201,34 @@ TEST(HistoryRecorder, TheReaderWaitsForRoomWhileTheDiskIsBehindAndNothingIsDropp
     }));
     EXPECT_EQ(recorder.missed(), 0U);
 }
+
+TEST(HistoryRecorder, RemovesWhatIsOlderThanTheDaysToKeepWhenItOpens) {
+    TempWorkDir dir;
+    constexpr int64_t kDay = 86'400 * kSecond;
+    const int64_t now = 400 * kDay;
+    {
+        SqliteHistoryStore store;
+        ASSERT_TRUE(store.open().opened);
+        HistoryEntry old;
+        old.kind = HistoryEntry::Kind::Link;
+        old.receivedMs = now - 3 * kDay - kSecond;
+        HistoryEntry kept = old;
+        kept.receivedMs = now - 3 * kDay + kSecond;
+        const HistoryEntry entries[] = {old, kept};
+        ASSERT_TRUE(store.write(entries, 2));
+    }
+    HistoryOptions options;
+    options.keepDays = 3;
+    Reports reports;
+    {
+        HistoryRecorder recorder(std::make_unique<SqliteHistoryStore>(), options, reports.sink(),
+                                 [now] { return now; });
+        recorder.start();
+        ASSERT_TRUE(waitFor([&] { return recorder.ready(); }));
+    }
+    SqliteHistoryStore store;
+    ASSERT_TRUE(store.open().opened);
+    std::vector<int64_t> times;
+    ASSERT_TRUE(store.readSince(0, [&](const HistoryEntry& e) { times.push_back(e.receivedMs); }));
+    EXPECT_EQ(times, std::vector<int64_t>{now - 3 * kDay + kSecond});
+}
