@@ -59,22 +59,33 @@ void DayTotals::startShift(int64_t shiftStartMs) {
         agent.acdCounted = false;
         agent.afterCallCounted = false;
     }
+    for (std::vector<DayPeriod>& periods : periods_) periods.clear();
 }
 
 std::vector<AgentDayFigures> DayTotals::figuresAt(int64_t nowMs) const {
     std::vector<AgentDayFigures> figures;
     figures.reserve(agents_.size());
     for (AgentDay agent : agents_) {
-        accrue(agent, nowMs);
+        accrue(agent, nowMs, nullptr);
         finish(agent, nowMs);
         figures.push_back(agent.figures);
     }
     return figures;
 }
 
+std::vector<DayPeriod> DayTotals::periodsAt(const char* agentId, int64_t nowMs) const {
+    const auto found = index_.find(agentId);
+    if (found == index_.end()) return {};
+    std::vector<DayPeriod> periods = periods_[found->second];
+    AgentDay agent = agents_[found->second];
+    accrue(agent, nowMs, &periods);
+    return periods;
+}
+
 void DayTotals::applyAgent(const HistoryEntry& entry) {
-    AgentDay& agent = agentFor(entry);
-    accrue(agent, entry.receivedMs);
+    const std::size_t index = agentFor(entry);
+    AgentDay& agent = agents_[index];
+    accrue(agent, entry.receivedMs, &periods_[index]);
     if (entry.modeCode != agent.modeCode) changeMode(agent, entry.modeCode, entry.receivedMs);
 }
 
@@ -114,16 +125,24 @@ void DayTotals::applyLink(const HistoryEntry& entry) {
 }
 
 void DayTotals::endLive(int64_t atMs) {
-    for (AgentDay& agent : agents_) accrue(agent, atMs);
+    for (std::size_t i = 0; i < agents_.size(); ++i) accrue(agents_[i], atMs, &periods_[i]);
     live_ = false;
 }
 
-void DayTotals::accrue(AgentDay& agent, int64_t untilMs) const {
+void DayTotals::accrue(AgentDay& agent, int64_t untilMs, std::vector<DayPeriod>* periods) const {
     const int64_t fromMs = std::max(agent.countedFromMs, shiftStartMs_);
     agent.countedFromMs = std::max(agent.countedFromMs, untilMs);
     const int32_t mode = agent.modeCode;
     if (!live_ || mode < 0 || mode >= AgentDayFigures::kModeSlots || untilMs <= fromMs) return;
     const int64_t spell = untilMs - fromMs;
+    if (periods != nullptr) {
+        if (!periods->empty() && periods->back().modeCode == mode &&
+            periods->back().endMs == fromMs) {
+            periods->back().endMs = untilMs;
+        } else {
+            periods->push_back({fromMs, untilMs, mode});
+        }
+    }
     agent.figures.msInMode[mode] += spell;
     if (mode != kModeLoggedOut) agent.figures.loggedInMs += spell;
     if (mode == kModeAcd) {
@@ -144,14 +163,14 @@ void DayTotals::finish(AgentDay& agent, int64_t nowMs) {
     agent.figures.sinceLastCallMs = sinceKnown ? nowMs - agent.lastCallEndedMs : -1;
 }
 
-DayTotals::AgentDay& DayTotals::agentFor(const HistoryEntry& entry) {
+std::size_t DayTotals::agentFor(const HistoryEntry& entry) {
     auto [place, added] = index_.try_emplace(entry.agentId.c_str(), agents_.size());
     if (added) {
+        periods_.emplace_back();
         agents_.emplace_back();
         agents_.back().figures.agentId = entry.agentId;
         agents_.back().countedFromMs = entry.receivedMs;
     }
-    AgentDay& agent = agents_[place->second];
-    agent.figures.name = entry.name;
-    return agent;
+    agents_[place->second].figures.name = entry.name;
+    return place->second;
 }

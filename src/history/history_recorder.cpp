@@ -94,10 +94,25 @@ void HistoryRecorder::waitForRoom(std::size_t handOversInFlight) {
 
 std::vector<AgentDayFigures> HistoryRecorder::dayFigures() {
     const int64_t now = now_();
-    const int64_t shiftStart = shiftStartBefore(now, options_.shiftStartMinutes);
     std::lock_guard<std::mutex> lock(totalsMutex_);
-    if (shiftStart > totals_.shiftStartMs()) totals_.startShift(shiftStart);
+    followShift(now);
     return totals_.figuresAt(now);
+}
+
+std::vector<DayPeriod> HistoryRecorder::dayPeriods(const char* agentId) {
+    const int64_t now = now_();
+    std::lock_guard<std::mutex> lock(totalsMutex_);
+    followShift(now);
+    return totals_.periodsAt(agentId, now);
+}
+
+int64_t HistoryRecorder::shiftStartMs() {
+    return shiftStartBefore(now_(), options_.shiftStartMinutes);
+}
+
+void HistoryRecorder::followShift(int64_t nowMs) {
+    const int64_t shiftStart = shiftStartBefore(nowMs, options_.shiftStartMinutes);
+    if (shiftStart > totals_.shiftStartMs()) totals_.startShift(shiftStart);
 }
 
 void HistoryRecorder::run() {

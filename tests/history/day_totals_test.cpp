@@ -146,3 +146,30 @@ TEST(DayTotals, ANewShiftBeginsTheCountsAgainAndKeepsTheModes) {
     expectFigures(figures[0], {0, 150, 0, 0, 150, 0, 150, -1, -1}, "A");
     expectFigures(figures[1], {150, 0, 0, 0, 150, 0, -1, -1, -1}, "B");
 }
+
+// The agent day's picture: a stretch per mode while live, a re-sent mode continues its
+// stretch, and the gap while the link was lost lies between two stretches.
+TEST(DayTotals, KeepsEachAgentsStretchesWithTheGapsBetween) {
+    DayTotals totals(0);
+    for (const Step& step :
+         {link(0, L::Live), agent(0, "A", kModeReady), agent(30, "A", kModeReady),
+          agent(60, "A", kModeAcd), link(100, L::Lost), link(200, L::Live),
+          agent(250, "A", kModeReady), agent(260, "B", kModeReady)}) {
+        totals.apply(entryOf(step));
+    }
+    struct Stretch {
+        int64_t from, to;
+        int32_t mode;
+    };
+    const Stretch expected[] = {
+        {0, 60, kModeReady}, {60, 100, kModeAcd}, {200, 250, kModeAcd}, {250, 300, kModeReady}};
+    const std::vector<DayPeriod> periods = totals.periodsAt("A", 300 * kSecond);
+    ASSERT_EQ(periods.size(), std::size(expected));
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        EXPECT_EQ(periods[i].startMs, expected[i].from * kSecond) << i;
+        EXPECT_EQ(periods[i].endMs, expected[i].to * kSecond) << i;
+        EXPECT_EQ(periods[i].modeCode, expected[i].mode) << i;
+    }
+    EXPECT_TRUE(totals.periodsAt("nobody", 300 * kSecond).empty());
+    EXPECT_EQ(totals.periodsAt("A", 300 * kSecond).size(), periods.size());  // nothing kept
+}

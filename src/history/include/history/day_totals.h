@@ -30,6 +30,14 @@ struct AgentDayFigures {
     int64_t msIn(DayModeGroup group) const;
 };
 
+// A stretch of an agent's day in one mode while the link was live; between two stretches
+// that do not meet lies a gap.
+struct DayPeriod {
+    int64_t startMs = 0;
+    int64_t endMs = 0;
+    int32_t modeCode = 0;
+};
+
 // The day of every agent, from the record's stream of entries: time in each mode, calls,
 // averages, time since the last call and time logged in, from the shift start on. Time
 // counts only while the link is live: between a Live event and the next event that ends it.
@@ -46,6 +54,9 @@ class DayTotals {
 
     // Every agent's figures as they stand at `nowMs`, in the order agents were first seen.
     std::vector<AgentDayFigures> figuresAt(int64_t nowMs) const;
+    // One agent's stretches since the shift start, oldest first, up to `nowMs`; none for an
+    // agent not seen.
+    std::vector<DayPeriod> periodsAt(const char* agentId, int64_t nowMs) const;
 
   private:
     struct Period {
@@ -69,14 +80,16 @@ class DayTotals {
     void endLive(int64_t atMs);
     // Adds the time from the agent's counted start to `untilMs` (from the shift start on, and
     // only while live) to its present mode.
-    void accrue(AgentDay& agent, int64_t untilMs) const;
+    // Each stretch counted is added to `periods`, when given.
+    void accrue(AgentDay& agent, int64_t untilMs, std::vector<DayPeriod>* periods) const;
     void changeMode(AgentDay& agent, int32_t modeCode, int64_t atMs) const;
     static void finish(AgentDay& agent, int64_t nowMs);
-    AgentDay& agentFor(const HistoryEntry& entry);
+    std::size_t agentFor(const HistoryEntry& entry);
 
     int64_t shiftStartMs_;
     bool live_ = false;
     int64_t lastSeenMs_ = 0;
     std::unordered_map<std::string, std::size_t> index_;
     std::vector<AgentDay> agents_;
+    std::vector<std::vector<DayPeriod>> periods_;  // beside agents_, so figures copy none
 };

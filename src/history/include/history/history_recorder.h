@@ -63,6 +63,9 @@ class HistoryRecorder {
 
     // Any thread.
     std::vector<AgentDayFigures> dayFigures();
+    // One agent's stretches of the day, for its picture.
+    std::vector<DayPeriod> dayPeriods(const char* agentId);
+    int64_t shiftStartMs();
     bool recording() const { return !off_.load(); }
     // true once the store was opened and the day rebuilt (or the record stopped).
     bool ready() const { return ready_.load(); }
@@ -77,6 +80,8 @@ class HistoryRecorder {
     void pruneIfDue();
     void stop(const char* why);
     HistoryEntry* placeFor(HistoryEntry::Kind kind);
+    // A new day begins the totals again; called with the totals' lock held.
+    void followShift(int64_t nowMs);
 
     std::unique_ptr<HistoryStore> store_;
     const HistoryOptions options_;
