@@ -146,7 +146,7 @@ void BoardCore::attachDurationAlarms() {
 // the day's totals in the context menu.
 void BoardCore::attachHistory() {
     history_ = startHistory({dialog_, parts_.link, messages_, parts_.log, parts_.settings,
-                             parts_.tables.history, grid_.serverText()});
+                             parts_.tables, grid_.serverText()});
 }
 
 void BoardCore::setUpGridExtras() {

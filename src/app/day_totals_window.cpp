@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kRefreshMs = 5000;
 constexpr int kSortRole = Qt::UserRole + 1;
+constexpr int kAgentIdRole = Qt::UserRole + 2;  // the id as the server's bytes
 constexpr int64_t kMillisecondsPerSecond = 1000;
 
 enum Column {
@@ -70,8 +71,9 @@ QStandardItem* countItem(int32_t count) {
 
 QList<QStandardItem*> rowOf(const AgentDayFigures& f, const ServerText& serverText) {
     QList<QStandardItem*> row;
-    row << textItem(serverText.toDisplay(f.agentId.c_str()))
-        << textItem(serverText.toDisplay(f.name.c_str())) << durationItem(f.loggedInMs);
+    row << textItem(serverText.toDisplay(f.agentId.c_str()));
+    row.front()->setData(QByteArray(f.agentId.c_str()), kAgentIdRole);
+    row << textItem(serverText.toDisplay(f.name.c_str())) << durationItem(f.loggedInMs);
     for (DayModeGroup group : kDayModeGroups) row << durationItem(f.msIn(group));
     row << countItem(f.calls) << durationItem(f.averageAcdMs) << durationItem(f.averageAfterCallMs)
         << durationItem(f.sinceLastCallMs);
@@ -80,9 +82,11 @@ QList<QStandardItem*> rowOf(const AgentDayFigures& f, const ServerText& serverTe
 
 }  // namespace
 
-DayTotalsWindow::DayTotalsWindow(QWidget& parent, Figures figures, const ServerText& serverText)
+DayTotalsWindow::DayTotalsWindow(QWidget& parent, Figures figures, const ServerText& serverText,
+                                 OpenAgent openAgent)
     : QDialog(&parent),
       figures_(std::move(figures)),
+      openAgent_(std::move(openAgent)),
       serverText_(serverText),
       model_(new QStandardItemModel(0, kColumns, this)),
       sorted_(new QSortFilterProxyModel(this)),
@@ -102,6 +106,9 @@ DayTotalsWindow::DayTotalsWindow(QWidget& parent, Figures figures, const ServerT
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setAccessibleName(QStringLiteral("Day totals per agent"));
     table_->verticalHeader()->hide();
+    connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
+        openAgent_(sorted_->index(index.row(), kAgentId).data(kAgentIdRole).toByteArray());
+    });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton* exportButton =

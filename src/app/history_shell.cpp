@@ -5,8 +5,10 @@
 #include <QDialog>
 #include <QMetaObject>
 
+#include "app/agent_day_window.h"
 #include "app/day_totals_json.h"
 #include "app/day_totals_window.h"
+#include "app/grid/server_text.h"
 #include "history/shift_start.h"
 #include "history/sqlite_history_store.h"
 #include "link/hand_over_gate.h"
@@ -37,15 +39,16 @@ HistoryShell::HistoryShell(const HistorySources& sources)
       messages_(sources.messages),
       log_(sources.log),
       settings_(sources.settings),
-      serverText_(sources.serverText) {
+      serverText_(sources.serverText),
+      tables_(sources.tables) {
     // The writer's reports come from its own thread; they are shown on the window's.
     auto report = [this](const char* text) {
         QMetaObject::invokeMethod(
             this, [this, line = QString::fromLocal8Bit(text)] { tell(line); },
             Qt::QueuedConnection);
     };
-    recorder_ = std::make_shared<HistoryRecorder>(std::make_unique<SqliteHistoryStore>(),
-                                                  sources.options, report, systemMilliseconds);
+    recorder_ = std::make_shared<HistoryRecorder>(
+        std::make_unique<SqliteHistoryStore>(), sources.tables.history, report, systemMilliseconds);
     sources.link.addObserver(*this);
     sources.link.setHandOverRoom(std::make_shared<RecorderRoom>(recorder_));
     recorder_->start();
@@ -94,13 +97,31 @@ void HistoryShell::addMenuEntry() {
 DayTotalsWindow& HistoryShell::showDayTotals() {
     if (dayTotals_ == nullptr) {
         dayTotals_ = new DayTotalsWindow(
-            window_, [recorder = recorder_] { return recorder->dayFigures(); }, serverText_);
+            window_, [recorder = recorder_] { return recorder->dayFigures(); }, serverText_,
+            [this](const QByteArray& agentId) { showAgentDay(agentId); });
         dayTotals_->setAttribute(Qt::WA_DeleteOnClose);
     }
     dayTotals_->show();
     dayTotals_->raise();
     dayTotals_->activateWindow();
     return *dayTotals_;
+}
+
+AgentDayWindow& HistoryShell::showAgentDay(const QByteArray& agentId) {
+    AgentDayWindow::Day day;
+    day.toMs = systemMilliseconds();
+    day.fromMs = recorder_->shiftStartMs();
+    day.periods = recorder_->dayPeriods(agentId.constData());
+    for (const AgentDayFigures& figures : recorder_->dayFigures()) {
+        if (agentId == figures.agentId.c_str()) day.figures = figures;
+    }
+    day.agent = serverText_.toDisplay(day.figures.agentId.c_str()) + QLatin1Char(' ') +
+                serverText_.toDisplay(day.figures.name.c_str());
+    auto* window = new AgentDayWindow(
+        dayTotals_ != nullptr ? *static_cast<QWidget*>(dayTotals_) : window_, tables_, day);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return *window;
 }
 
 std::unique_ptr<BoardHistory> startHistory(const HistorySources& sources) {

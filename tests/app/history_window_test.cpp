@@ -10,7 +10,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/agent_day_window.h"
 #include "app/control_ids.h"
+#include "app/day_timeline_bar.h"
 #include "app/day_totals_json.h"
 #include "app/day_totals_window.h"
 #include "app/dialog_template.h"
@@ -81,6 +83,20 @@ TEST_F(HistoryWindow, KeepsEveryAppliedMessageAndShowsTheDayTotals) {
             << csv.constData();
         EXPECT_TRUE(csv.contains("\r\n7002,Bo Li,")) << csv.constData();
         EXPECT_TRUE(csv.contains(",Logged in seconds\r\n")) << csv.constData();
+
+        // Enter on Ann's row: her day, as a picture and as text.
+        auto* view = totals->findChild<QTableView*>();
+        view->setCurrentIndex(rows.index(1, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        auto* day = totals->findChild<AgentDayWindow*>();
+        ASSERT_NE(day, nullptr);
+        EXPECT_EQ(day->windowTitle(), "Agent day - 7001 Ann Lee");
+        const QStringList lines = day->periodsText().split(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.front().endsWith("  no link")) << lines.front().toStdString();
+        EXPECT_TRUE(lines.back().endsWith("  ACWIB")) << lines.back().toStdString();
+        EXPECT_TRUE(day->totalsText().startsWith("Logged in ")) << day->totalsText().toStdString();
+        EXPECT_TRUE(day->totalsText().contains("\nCalls 1\n")) << day->totalsText().toStdString();
+        EXPECT_TRUE(day->bar().textAt(0).endsWith(" no link"));
     }
     RecordFileLook look(kHistoryFileName);
     EXPECT_EQ(look.number("SELECT count(*) FROM agent_change"), 3);

@@ -19,8 +19,11 @@ class ServerText;
 class DayTotalsWindow final : public QDialog {
   public:
     using Figures = std::function<std::vector<AgentDayFigures>()>;
+    // Enter or a double-click on a row: that agent's day (its id as the server's bytes).
+    using OpenAgent = std::function<void(const QByteArray& agentId)>;
 
-    DayTotalsWindow(QWidget& parent, Figures figures, const ServerText& serverText);
+    DayTotalsWindow(QWidget& parent, Figures figures, const ServerText& serverText,
+                    OpenAgent openAgent);
 
     // Fills the table from the record as it stands now, keeping the order chosen.
     void refill();
@@ -32,6 +35,7 @@ class DayTotalsWindow final : public QDialog {
     void exportCsv();
 
     Figures figures_;
+    OpenAgent openAgent_;
     const ServerText& serverText_;
     QStandardItemModel* model_;
     QSortFilterProxyModel* sorted_;

@@ -9,6 +9,7 @@
 #include "history/history_recorder.h"
 #include "link/link_observer.h"
 
+class AgentDayWindow;
 class DayTotalsWindow;
 
 // -history on the window's side: hears the link as one of its observers and hands every
@@ -28,6 +29,8 @@ class HistoryShell final : public QObject, public BoardHistory, private LinkObse
     HistoryRecorder& recorder() { return *recorder_; }
     // The context menu's "Day totals": the window, made once and raised after.
     DayTotalsWindow& showDayTotals();
+    // Enter or a double-click in the day totals: the agent's day, in a window of its own.
+    AgentDayWindow& showAgentDay(const QByteArray& agentId);
 
   private:
     void linkStarted() override;
@@ -47,6 +50,7 @@ class HistoryShell final : public QObject, public BoardHistory, private LinkObse
     const DebugLog& log_;
     const BoardSettings& settings_;
     const ServerText& serverText_;
+    const OptionTables& tables_;
     std::shared_ptr<HistoryRecorder> recorder_;
     bool lost_ = false;
     QPointer<DayTotalsWindow> dayTotals_;

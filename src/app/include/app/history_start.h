@@ -6,8 +6,8 @@
 
 #include "link/server_link.h"
 #include "settings/board_settings.h"
+#include "settings/colour_tables.h"
 #include "settings/debug_log.h"
-#include "settings/history_options.h"
 #include "settings/message_sink.h"
 
 class QDialog;
@@ -30,7 +30,7 @@ struct HistorySources {
     MessageSink& messages;  // its status line
     const DebugLog& log;
     const BoardSettings& settings;
-    const HistoryOptions& options;
+    const OptionTables& tables;    // the record's options, the mode colours and titles
     const ServerText& serverText;  // how the grid shows the server's bytes
 };
 
