@@ -36,12 +36,12 @@ constexpr int32_t kShiftStartMinutes = 8 * 60;
 constexpr struct {
     const char* text;
     int32_t code;
-} kRound[] = {{"READY", kModeReady}, {"ACD", kModeAcd},     {"ACWIB", kModeAcwIb},
-              {"READY", kModeReady}, {"ACD", kModeAcd},     {"ACWIB", kModeAcwIb},
+} kRound[] = {{"READY", kModeReady}, {"ACD", kModeAcd},          {"ACWIB", kModeAcwIb},
+              {"READY", kModeReady}, {"ACD", kModeAcd},          {"ACWIB", kModeAcwIb},
               {"AUX", kModeAux6},    {"NOTREADY", kModeNotReady}};
 
 long long fileBytes(const char* name) {
-    struct stat status{};
+    struct stat status {};
     return stat(name, &status) == 0 ? static_cast<long long>(status.st_size) : 0;
 }
 
@@ -69,9 +69,9 @@ int main(int argc, char** argv) {
 
     int64_t now = shiftStart;
     {
-        HistoryRecorder recorder(std::make_unique<SqliteHistoryStore>(), options,
-                                 [](const char* text) { std::printf("%s\n", text); },
-                                 [&now] { return now; });
+        HistoryRecorder recorder(
+            std::make_unique<SqliteHistoryStore>(), options,
+            [](const char* text) { std::printf("%s\n", text); }, [&now] { return now; });
         recorder.start();
         while (!recorder.ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         recorder.recordLink(LinkEventKind::BoardStarted);
@@ -97,19 +97,19 @@ int main(int argc, char** argv) {
         recorder.recordLink(LinkEventKind::BoardEnded);
         recorder.close();
         const double seconds = secondsSince(start);
-        printFigure("writer, messages per second", static_cast<double>(messages) / seconds,
-                    "msg/s", Aim::AtLeast, kAimWriterPerSecond);
+        printFigure("writer, messages per second", static_cast<double>(messages) / seconds, "msg/s",
+                    Aim::AtLeast, kAimWriterPerSecond);
         printInfo("  entries the ring turned away", static_cast<double>(recorder.missed()), "");
     }
-    const long long bytes = fileBytes(kHistoryFileName) +
-                            fileBytes((std::string(kHistoryFileName) + "-wal").c_str());
+    const long long bytes =
+        fileBytes(kHistoryFileName) + fileBytes((std::string(kHistoryFileName) + "-wal").c_str());
     printInfo("file size", static_cast<double>(bytes) / 1e6, "MB");
     printInfo("  per agent-day", static_cast<double>(bytes) / agents / 1e3, "kB");
 
     now = shiftEnd + kHourMs;  // started again an hour after the shift's end
-    HistoryRecorder again(std::make_unique<SqliteHistoryStore>(), options,
-                          [](const char* text) { std::printf("%s\n", text); },
-                          [&now] { return now; });
+    HistoryRecorder again(
+        std::make_unique<SqliteHistoryStore>(), options,
+        [](const char* text) { std::printf("%s\n", text); }, [&now] { return now; });
     const auto start = std::chrono::steady_clock::now();
     again.start();
     while (!again.ready()) std::this_thread::sleep_for(std::chrono::microseconds(200));
