@@ -3,10 +3,16 @@
 
 #include <chrono>
 #include <ctime>
+#include <mutex>
 
 namespace {
 
 constexpr int64_t kMillisecondsPerSecond = 1000;
+
+// localtime_r and mktime read and may reload the C library's shared time zone state; the
+// window and the writer thread ask in turn, so the sanitizers see the order the library's own
+// lock keeps.
+std::mutex timeZoneTurns;
 
 int64_t wallClockOn(std::tm day, int32_t minutes) {
     day.tm_hour = minutes / 60;
@@ -19,6 +25,7 @@ int64_t wallClockOn(std::tm day, int32_t minutes) {
 }  // namespace
 
 int64_t shiftStartBefore(int64_t nowMs, int32_t minutes) {
+    std::lock_guard<std::mutex> turn(timeZoneTurns);
     const std::time_t now = static_cast<std::time_t>(nowMs / kMillisecondsPerSecond);
     std::tm today{};
     localtime_r(&now, &today);
