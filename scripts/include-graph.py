@@ -21,11 +21,12 @@ MAY_USE = {
     "board": {"settings"},
     "link": {"board", "settings"},
     "web": {"board", "settings"},
+    "history": {"board", "settings"},
     "app/accessibility": set(),
     "app/grid": {"app/accessibility", "board", "settings"},
     "app/tiles": {"app/accessibility", "app/grid", "board", "settings"},
     "app/web": {"web", "board", "settings"},
-    "app": {"app/accessibility", "app/grid", "app/tiles", "app/web", "link", "web", "board",
+    "app": {"app/accessibility", "app/grid", "app/tiles", "app/web", "link", "web", "history", "board",
             "settings"},
 }
 NESTED = ("app/accessibility", "app/grid", "app/tiles", "app/web")

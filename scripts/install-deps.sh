@@ -9,7 +9,7 @@ set -euo pipefail
 
 demo_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev qt6-svg-dev qt6-websockets-dev qt6-qpa-plugins
+  qt6-base-dev libgl-dev qt6-svg-dev qt6-websockets-dev qt6-qpa-plugins libsqlite3-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-wine openbox wmctrl
 )
 test_packages=(

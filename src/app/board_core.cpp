@@ -75,12 +75,15 @@ void BoardCore::initialise(int argc, const char* const* argv, AgentMsgTarget& ma
     attachLinkState();
     if (parts_.extensions.reconnect) attachReconnection();
     if (parts_.alarms.configured()) attachDurationAlarms();
+    if (parts_.extensions.history) attachHistory();
     setUpGridExtras();
     if (parts_.extensions.fitGrid) viewOptions_.setGridFitted(true);
     showTilesAsAsked();
+    std::function<std::string()> dayJson;
+    if (history_) dayJson = [this] { return history_->dayJson(); };
     showWallboardStart(
         startWallboard(dialog_, {parts_.extensions, shownGrid_, parts_.table, parts_.renderer,
-                                 parts_.counters, parts_.linkState, clock_}));
+                                 parts_.counters, parts_.linkState, clock_, dayJson}));
 }
 
 void BoardCore::start() {
@@ -94,6 +97,7 @@ void BoardCore::exit() {
 void BoardCore::refresh() {
     parts_.rows.refreshAgentRows();
     queueView_.refresh();
+    if (history_) history_->tick();
 }
 
 void BoardCore::checkBoxClicked(LayoutCheckBox box, bool checked) {
@@ -147,6 +151,13 @@ void BoardCore::attachDurationAlarms() {
     auto* alarmSignals = new AlarmSignals(dialog_, grid_, parts_.alarms);
     alarmSignals->acknowledgeOn(*tiles_);
     parts_.alarms.setView(alarmSignals);
+}
+
+// -history: every applied agent message and every change of the link kept in a file, and
+// the day's totals in the context menu.
+void BoardCore::attachHistory() {
+    history_ = startHistory({dialog_, parts_.link, messages_, parts_.log, parts_.settings,
+                             parts_.tables, grid_.serverText()});
 }
 
 void BoardCore::setUpGridExtras() {

@@ -80,6 +80,8 @@ bool readCommandLine(int argc, const char* const* argv, BoardSettings& settings,
             extensions.serverTimes = 1;
         } else if (std::strcmp(argument, "-tiles") == 0) {
             extensions.tiles = 1;
+        } else if (std::strcmp(argument, "-history") == 0) {
+            extensions.history = 1;
         }
     }
     return restoreRequested;

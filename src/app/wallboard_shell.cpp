@@ -36,6 +36,7 @@ WallboardShell::WallboardShell(QObject& window, const WallboardSources& sources)
     feed_.setLinkState(linkState_.text(), linkState_.stale());
     server_ = std::make_unique<WallboardServer>(feed_, sources.settings);
     server_->answerQueuesFrom(queueFigures_, sources.clock);
+    if (sources.dayJson) server_->setDayAnswer(sources.dayJson);
     // The link state has one view, the window's; the wallboard reads it whenever it answers.
     connect(server_.get(), &WallboardServer::feedNeeded, this,
             [this] { feed_.setLinkState(linkState_.text(), linkState_.stale()); });

@@ -22,7 +22,7 @@ constexpr std::size_t kSystemMessageSize = 512;
 // Every hand-over of the reader goes through its connection's gate.
 int postText(const ReaderThreadArgs& args, const char* text, int32_t kind) {
     return postSocketMsg(*args.settings, text, std::strlen(text) + 1, kind,
-                         args.socket->handOvers());
+                         args.socket->handOvers(), args.room.get());
 }
 
 int postSystemMessage(const ReaderThreadArgs& args, const char* text) {
@@ -83,9 +83,10 @@ void threadReadSocketData(ReaderThreadArgs* args) {
 }
 
 int postSocketMsg(const BoardSettings& settings, const char* text, std::size_t size, int32_t kind,
-                  const std::shared_ptr<HandOverGate>& gate) {
+                  const std::shared_ptr<HandOverGate>& gate, HandOverRoom* room) {
     // Waits here, reading nothing more, while the window is behind; TCP then slows the server.
     HandOverPlace place(gate);
+    if (room != nullptr) room->waitForRoom(gate != nullptr ? gate->inFlight() : 1);
     char* block = new (std::nothrow) char[size];
     if (block == nullptr) return 1;
     std::memcpy(block, text, size);

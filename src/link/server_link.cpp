@@ -303,6 +303,7 @@ void ServerLink::handleAgentMessage(const char* body) {
         log_.writeDebugLog(trace);
     }
     rows_.placeAgentRow(record);
+    for (LinkObserver* observer : observers_) observer->agentApplied(record);
 }
 
 void ServerLink::refuseRegistration(const char* text) {

@@ -64,6 +64,7 @@ void OptionTables::setDefaults() {
     for (int i = 0; i < ExtColourTable::kSlots; ++i) extColours.slot[i] = kDefaultExtColours[i];
     thresholds = ThresholdTable{};
     alarms = AlarmTable{};
+    history = HistoryOptions{};
     for (int i = 0; i <= AuxTitleTable::kLast - AuxTitleTable::kFirst; ++i) {
         auxTitles.title[i].assign(kDefaultAuxTitles[i]);
     }

@@ -163,6 +163,36 @@ bool applyAlarm(const OptionsContext& context, const char* line) {
     return true;
 }
 
+// "historydays=<days>;": how long the history record keeps what it holds.
+bool applyHistoryDays(const OptionsContext& context, const char* line) {
+    long long days = 0;
+    if (std::sscanf(line, "historydays=%lld;", &days) != 1 || !allFitInt32(&days, 1)) return false;
+    if (days < 1 || days > HistoryOptions::kMostDays) {
+        debugLine(context.settings, context.log,
+                  "**WRN invalid historydays=%lld (1...%d); [%s] discarded", days,
+                  static_cast<int>(HistoryOptions::kMostDays), line);
+    } else {
+        context.tables.history.keepDays = static_cast<int32_t>(days);
+    }
+    return true;
+}
+
+// "shiftstart=<hh>:<mm>;": the local time at which the day's totals begin.
+bool applyShiftStart(const OptionsContext& context, const char* line) {
+    long long clock[2] = {};  // hours, minutes
+    if (std::sscanf(line, "shiftstart=%lld:%lld;", &clock[0], &clock[1]) != 2 ||
+        !allFitInt32(clock, 2)) {
+        return false;
+    }
+    if (clock[0] < 0 || clock[0] > 23 || clock[1] < 0 || clock[1] > 59) {
+        debugLine(context.settings, context.log,
+                  "**WRN invalid shiftstart (00:00...23:59); [%s] discarded", line);
+    } else {
+        context.tables.history.shiftStartMinutes = static_cast<int32_t>(clock[0] * 60 + clock[1]);
+    }
+    return true;
+}
+
 void applyOptionLine(const OptionsContext& context, const char* line) {
     const ColourForm extColour{"extcolor=%lld:%lld,%lld,%lld|%lld,%lld,%lld;",
                                context.tables.extColours.slot, ExtColourTable::kSlots,
@@ -175,6 +205,8 @@ void applyOptionLine(const OptionsContext& context, const char* line) {
     if (applyColourLine(context, line, agentColour)) return;
     if (applyThreshold(context, line)) return;
     if (applyAlarm(context, line)) return;
+    if (applyHistoryDays(context, line)) return;
+    if (applyShiftStart(context, line)) return;
     debugLine(context.settings, context.log, "**WRN: unknown option line [%s] discarded", line);
 }
 

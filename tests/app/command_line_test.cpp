@@ -26,6 +26,7 @@ struct Outcome {
     int32_t sound = 0;
     int32_t serverTimes = 0;
     int32_t tiles = 0;
+    int32_t history = 0;
     int32_t webPort = 0;
     std::string webHost;
     std::string webToken;
@@ -40,8 +41,8 @@ void PrintTo(const Outcome& o, std::ostream* out) {
     *out << "host=" << o.host << " port=" << o.port << " refresh=" << o.refreshSeconds
          << " debug=" << o.debug << " colors=" << o.colors << " restore=" << o.restore
          << " fit=" << o.fit << " reconnect=" << o.reconnect << " sound=" << o.sound
-         << " servertimes=" << o.serverTimes << " tiles=" << o.tiles << " web=" << o.webPort
-         << " webhost=" << o.webHost << " webtoken=" << o.webToken
+         << " servertimes=" << o.serverTimes << " tiles=" << o.tiles << " history=" << o.history
+         << " web=" << o.webPort << " webhost=" << o.webHost << " webtoken=" << o.webToken
          << " webhostTooLong=" << o.webHostTooLong << " webtokenTooLong=" << o.webTokenTooLong
          << " timerMessages=" << o.timerMessages;
 }
@@ -65,6 +66,7 @@ Outcome read(std::vector<const char*> arguments, const char* programName = "brev
     outcome.sound = extensions.sound;
     outcome.serverTimes = extensions.serverTimes;
     outcome.tiles = extensions.tiles;
+    outcome.history = extensions.history;
     outcome.debug = settings.debug;
     outcome.colors = settings.colors;
     outcome.webPort = extensions.webPort;
@@ -189,9 +191,11 @@ TEST(CommandLine, FlagSwitchesMustBeTheWholeArgument) {
         {{"-sound"}, with([](Outcome& o) { o.sound = 1; })},
         {{"-servertimes"}, with([](Outcome& o) { o.serverTimes = 1; })},
         {{"-tiles"}, with([](Outcome& o) { o.tiles = 1; })},
-        {{"-debugx", "-DEBUG", "-colors1", "-Colors", "-restore ", "-RESTORE", "debug", "-fitx",
-          "-FIT", "-reconnect1", "-Reconnect", "-reconnec", "-sounds", "-SOUND", "-servertime",
-          "-servertimes1", "-tile", "-TILES", "-tiles1"},
+        {{"-history"}, with([](Outcome& o) { o.history = 1; })},
+        {{"-debugx", "-DEBUG",   "-colors1",    "-Colors",       "-restore ",  "-RESTORE",
+          "debug",   "-fitx",    "-FIT",        "-reconnect1",   "-Reconnect", "-reconnec",
+          "-sounds", "-SOUND",   "-servertime", "-servertimes1", "-tile",      "-TILES",
+          "-tiles1", "-History", "-history1",   "-histor"},
          Outcome{}},
         {{"-Host1.2.3.4", "-PORT1", "-Timer0", "host1.2.3.4", "--host1.2.3.4"}, Outcome{}},
     });

@@ -92,9 +92,10 @@ TEST(ProgramInformation, HelpIsTheAboutBoxsUsageBlockThenTheExtensions) {
     const std::string extensions = text.substr(usage.size());
     for (const char* name :
          {"\n    -fit = ", "\n    -reconnect = ", "\n    -sound = ", "\n    -servertimes = ",
-          "\n    -web<port> = ", "\n    -webhost<address> = ", "\n    -webtoken<token> = ",
-          "--version", "\n    alarm=<state>:", "\n    fitgrid=<0/1>;", "\n    statecounters=<0/1>;",
-          "\n    sortcolumn=<column>,"})
+          "\n    -history = ", "\n    -web<port> = ", "\n    -webhost<address> = ",
+          "\n    -webtoken<token> = ", "--version",
+          "\n    alarm=<state>:", "\n    historydays=<days>;", "\n    shiftstart=<hh:mm>;",
+          "\n    fitgrid=<0/1>;", "\n    statecounters=<0/1>;", "\n    sortcolumn=<column>,"})
         EXPECT_NE(extensions.find(name), std::string::npos) << name;
 }
 

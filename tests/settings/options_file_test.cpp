@@ -51,6 +51,8 @@ void expectDefaults(const OptionTables& tables) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_STREQ(tables.auxTitles.title[i].c_str(), defaults.auxTitles.title[i].c_str());
     }
+    EXPECT_EQ(tables.history.keepDays, HistoryOptions::kDefaultDays);
+    EXPECT_EQ(tables.history.shiftStartMinutes, 0);
 }
 
 }  // namespace
@@ -205,6 +207,17 @@ TEST_F(OptionsFile, RejectedLinesAreLoggedVerbatimAndChangeNothing) {
         {"alarm=1,60;", "**WRN: unknown option line [alarm=1,60;] discarded"},
         {"Alarm=1:60;", "**WRN: unknown option line [Alarm=1:60;] discarded"},
         {"alarm=1:4294967356;", "**WRN: unknown option line [alarm=1:4294967356;] discarded"},
+        {"historydays=0;", "**WRN invalid historydays=0 (1...3660); [historydays=0;] discarded"},
+        {"historydays=3661;",
+         "**WRN invalid historydays=3661 (1...3660); [historydays=3661;] discarded"},
+        {"historydays=;", "**WRN: unknown option line [historydays=;] discarded"},
+        {"shiftstart=24:00;",
+         "**WRN invalid shiftstart (00:00...23:59); [shiftstart=24:00;] discarded"},
+        {"shiftstart=07:60;",
+         "**WRN invalid shiftstart (00:00...23:59); [shiftstart=07:60;] discarded"},
+        {"shiftstart=-1:00;",
+         "**WRN invalid shiftstart (00:00...23:59); [shiftstart=-1:00;] discarded"},
+        {"shiftstart=0700;", "**WRN: unknown option line [shiftstart=0700;] discarded"},
         // The About box's help line puts a colon after the to-value.
         {"timethreshold=1:0,60:0,0,0|0,255,0;",
          "**WRN: unknown option line [timethreshold=1:0,60:0,0,0|0,255,0;] discarded"},
@@ -270,6 +283,13 @@ TEST_F(OptionsFile, AlarmLinesSetTheLimitOfTheirState) {
     }
     EXPECT_EQ(loggedTexts(dir), (Texts{"**DEB added->alarm[8] 900", "**DEB added->alarm[3] 120",
                                        "**DEB added->alarm[8] 600", "**DEB added->alarm[15] 1"}));
+}
+
+TEST_F(OptionsFile, HistoryLinesSetTheRecordsDaysAndTheShiftStart) {
+    read("historydays=90;\nshiftstart=06:30;\nhistorydays=7\n");
+    EXPECT_EQ(tables.history.keepDays, 7);
+    EXPECT_EQ(tables.history.shiftStartMinutes, 6 * 60 + 30);
+    EXPECT_EQ(loggedTexts(dir), Texts{});
 }
 
 TEST_F(OptionsFile, KeepsAtMostThreeBandsPerSlotInFileOrder) {

@@ -195,6 +195,13 @@ void WallboardServer::answer(const QUrl& url, Admission admitted, QTcpSocket* so
         answerQueues(socket);
         return;
     }
+    if (path == QLatin1String("/api/day") && dayAnswer_) {
+        const std::string day = dayAnswer_();
+        socket->write(
+            httpAnswer(200, {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
+                       QByteArray(day.data(), static_cast<qsizetype>(day.size()))));
+        return;
+    }
     const Asset* asset = assetAt(path);
     if (asset == nullptr) {
         socket->write(httpAnswer(404));

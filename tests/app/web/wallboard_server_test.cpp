@@ -309,3 +309,20 @@ TEST(WallboardServerQueues, AnswersTheQueueFiguresOfTheShownRowsToAnAdmittedView
 }
 
 }  // namespace
+
+// -history hands the server the day's totals: /api/day answers them, under the same rules as
+// every other answer; without -history there is no such page.
+TEST(WallboardServer, AnswersTheDayOnlyWhenTheRecordGivesIt) {
+    WallboardServerRig rig;
+    ASSERT_TRUE(rig.started);
+    EXPECT_EQ(rig.get("/api/day").status, 404);
+    rig.server->setDayAnswer([] { return std::string("{\"agents\":[]}"); });
+    const HttpAnswer day = rig.get("/api/day");
+    EXPECT_EQ(day.status, 200);
+    EXPECT_TRUE(has(day.head, "Content-Type: application/json")) << day.head;
+    EXPECT_EQ(day.body, "{\"agents\":[]}");
+
+    WallboardServerRig guarded(kToken);
+    guarded.server->setDayAnswer([] { return std::string("{\"agents\":[]}"); });
+    EXPECT_EQ(guarded.get("/api/day").status, 401);
+}

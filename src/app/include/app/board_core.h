@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "app/board_parts.h"
 #include "app/board_view_options.h"
+#include "app/history_start.h"
 #include "app/queue_view_options.h"
 #include "app/wallboard_start.h"
 #include "link/agent_msg_target.h"
@@ -76,6 +78,7 @@ class BoardCore {
     void attachLinkState();
     void attachReconnection();
     void attachDurationAlarms();
+    void attachHistory();
     void setUpGridExtras();
     void showTilesAsAsked();
     void showWallboardStart(const WallboardStart& start);
@@ -96,4 +99,5 @@ class BoardCore {
     LayoutFile layout_;
     LinkStateIndicator* indicator_ = nullptr;  // owned by the window
     std::optional<LinkReconnection> reconnection_;
+    std::unique_ptr<BoardHistory> history_;  // -history
 };

@@ -29,7 +29,7 @@ inline constexpr UsageLine kUsageLines[] = {
 
 // Every switch and file line beyond the usage block, in the same form.
 inline constexpr UsageLine kExtensionLines[] = {
-    {"Extensions: [-fit] [-reconnect] [-sound] [-servertimes] [-tiles] [-web<port> "
+    {"Extensions: [-fit] [-reconnect] [-sound] [-servertimes] [-tiles] [-history] [-web<port> "
      "[-webhost<address>] [-webtoken<token>]]",
      0},
     {"-fit = fit the grid to the window (also in the context menu)", 1},
@@ -38,6 +38,7 @@ inline constexpr UsageLine kExtensionLines[] = {
     {"-servertimes = an agent first seen has been in its mode as long as the server says", 1},
     {"-tiles = every agent as a tile, filling the window as with -fit (also in the context menu)",
      1},
+    {"-history = keep every change in BrevixHistory.sqlite and show the day's totals", 1},
     {"-web<port> = serve the board read-only to web browsers on this port (the wallboard)", 1},
     {"-webhost<address> = the wallboard's IPv4 address, 127.0.0.1 unless given", 1},
     {"-webtoken<token> = 16 or more characters a viewer gives once as ?token=", 1},
@@ -45,6 +46,8 @@ inline constexpr UsageLine kExtensionLines[] = {
     {"--help = print this text; --version = print the version", 1},
     {"In Brevix.ini:", 0},
     {"alarm=<state>:<seconds>;    an agent that long in the state is in alarm", 1},
+    {"historydays=<days>;    how long -history keeps its record (35 unless given)", 1},
+    {"shiftstart=<hh:mm>;    when the day's totals begin, local time (00:00 unless given)", 1},
     {"In the layout file BrevixTable.cfg, written by Save when in use:", 0},
     {"fitgrid=<0/1>;    the grid fitted to the window", 1},
     {"statecounters=<0/1>;    the state counters under the grid", 1},

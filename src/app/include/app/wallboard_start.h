@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <string>
 
 #include "board/agent_table.h"
@@ -28,6 +29,8 @@ struct WallboardSources {
     StateCounters& counters;
     const LinkState& linkState;
     const Clock& clock;
+    // With -history: the day's totals as JSON, which /api/day answers; none without.
+    std::function<std::string()> dayJson;
 };
 
 // -web: starts the wallboard for the window when the command line asks for it. A build

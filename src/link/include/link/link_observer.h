@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+struct AgentRecord;
+
 // What becomes of the link, as the window thread learns it. The server link tells every
 // observer, in the order they were added.
 class LinkObserver {
@@ -16,6 +18,9 @@ class LinkObserver {
     // A body from the server, not a report of the reader. Called for every agent message:
     // keep it cheap.
     virtual void bodyReceived() = 0;
+    // An agent message applied to the table, as the table now holds the agent (the history
+    // record keeps it). Called for every agent message: keep it cheap.
+    virtual void agentApplied(const AgentRecord& /*record*/) {}
     // Exit: the program ends.
     virtual void programEnding() = 0;
 };

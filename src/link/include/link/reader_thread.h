@@ -10,6 +10,7 @@
 
 #include "link/connection_socket.h"
 #include "link/hand_over_gate.h"
+#include "link/hand_over_room.h"
 #include "settings/board_settings.h"
 
 inline constexpr int32_t kReadTimeoutSeconds = 3;
@@ -21,6 +22,8 @@ struct ReaderThreadArgs {
     std::shared_ptr<ConnectionSocket> socket;  // none until connect2server stores one
     int32_t readTimeoutSeconds = kReadTimeoutSeconds;
     const BoardSettings* settings = nullptr;  // its mainWindow takes the hand-overs
+    // With the history record: past the window, where every hand-over must find room too.
+    std::shared_ptr<HandOverRoom> room;
 };
 
 using ReaderThreadFunction = void (*)(ReaderThreadArgs* args);
@@ -32,10 +35,11 @@ void threadReadSocketData(ReaderThreadArgs* args);
 
 // Hands a copy of `text` (`size` = its length plus one) to settings.mainWindow, taken afresh
 // at each of up to three tries 100 ms apart. With a gate, first waits for a place in it
-// while the window is behind. 0 posted (the copy is the window's now); 1 no memory for the
-// copy; 2 not posted, the copy freed.
+// while the window is behind, and then for room in `room`, if any. 0 posted (the copy is the
+// window's now); 1 no memory for the copy; 2 not posted, the copy freed.
 int postSocketMsg(const BoardSettings& settings, const char* text, std::size_t size, int32_t kind,
-                  const std::shared_ptr<HandOverGate>& gate = nullptr);
+                  const std::shared_ptr<HandOverGate>& gate = nullptr,
+                  HandOverRoom* room = nullptr);
 
 // Owns the reader thread, so that it can be waited for.
 class ReaderThread {

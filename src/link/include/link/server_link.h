@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "board/agent_table.h"
@@ -36,6 +38,8 @@ class ServerLink final {
     // without closing must then be noticed, and a loss or a refused registration is told on
     // the status line only, without a box that asks for a reset.
     void setRestartedAfterLoss(bool restarted) { restartedAfterLoss_ = restarted; }
+    // The history record: the reader also waits for room there (before the first Start).
+    void setHandOverRoom(std::shared_ptr<HandOverRoom> room) { readerArgs_.room = std::move(room); }
 
     // The Start button: check the boxes, connect, start the reader, register, start timer 59.
     // The window keeps painting while the name is resolved and the connection is made; a

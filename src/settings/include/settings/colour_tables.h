@@ -5,6 +5,7 @@
 
 #include "settings/alarm_table.h"
 #include "settings/fixed_text.h"
+#include "settings/history_options.h"
 
 // Colours are 0x00BBGGRR: red in bits 0-7, green 8-15, blue 16-23.
 constexpr uint32_t rgbColour(int red, int green, int blue) {
@@ -62,6 +63,7 @@ struct OptionTables {
     ThresholdTable thresholds;
     AuxTitleTable auxTitles;
     AlarmTable alarms;
+    HistoryOptions history;
 
     void setDefaults();
 };

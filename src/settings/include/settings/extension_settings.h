@@ -15,6 +15,7 @@ struct ExtensionSettings {
     int32_t sound = 0;            // -sound: the bell rings when an agent enters alarm
     int32_t serverTimes = 0;      // -servertimes: a new agent's duration from the server's count
     int32_t tiles = 0;            // -tiles: the agents as tiles filling the window
+    int32_t history = 0;          // -history: every change kept in a file, and the day's totals
     int32_t webPort = 0;          // -web: the wallboard's port; 0 without a wallboard
     FixedText<15> webHost;        // -webhost: the wallboard's address (dotted IPv4)
     FixedText<127> webToken;      // -webtoken: what a viewer must give

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QString>
 #include <QWebSocketServer>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "app/web/wallboard_viewers.h"
 #include "app/web/web_listener.h"
@@ -39,6 +41,8 @@ class WallboardServer final : public QObject {
     // Listens on the settings' address and port; false with the reason in `error`.
     bool start(QString& error);
     quint16 port() const { return listener_.serverPort(); }
+    // With -history: /api/day answers what `day` makes (JSON); 404 without.
+    void setDayAnswer(std::function<std::string()> day) { dayAnswer_ = std::move(day); }
     WallboardViewers& viewers() { return viewers_; }
     // The figures /api/queues counts afresh and answers; without them it is not found.
     void answerQueuesFrom(QueueFigures& figures, const Clock& clock);
@@ -70,4 +74,5 @@ class WallboardServer final : public QObject {
     std::string queues_;
     QueueFigures* queueFigures_ = nullptr;
     const Clock* clock_ = nullptr;
+    std::function<std::string()> dayAnswer_;
 };

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+#include "app/day_totals_window.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/grid/server_text.h"
+#include "app/grid/shown_rows_text.h"
+#include "board/duration_text.h"
+
+namespace {
+
+constexpr int kRefreshMs = 5000;
+constexpr int kSortRole = Qt::UserRole + 1;
+constexpr int kAgentIdRole = Qt::UserRole + 2;  // the id as the server's bytes
+constexpr int64_t kMillisecondsPerSecond = 1000;
+
+enum Column {
+    kAgentId,
+    kName,
+    kLoggedIn,
+    kReady,
+    kNotReady,
+    kAcd,
+    kAfterCall,
+    kAux,
+    kOther,
+    kCalls,
+    kAverageAcd,
+    kAverageAfterCall,
+    kSinceLastCall,
+    kColumns
+};
+
+const char* const kCaptions[kColumns] = {
+    "Agent ID",        "Name", "Logged in", "Ready", "Not ready",   "ACD",
+    "After-call work", "AUX",  "Other",     "Calls", "Average ACD", "Average after-call work",
+    "Since last call"};
+
+QStandardItem* textItem(const QString& text) {
+    auto* item = new QStandardItem(text);
+    item->setData(text, kSortRole);
+    return item;
+}
+
+// A time as the grid's Duration column shows it; empty where there is no figure.
+QStandardItem* durationItem(int64_t ms) {
+    auto* item = new QStandardItem;
+    item->setData(static_cast<qlonglong>(ms), kSortRole);
+    if (ms < 0) return item;
+    char text[16];
+    formatDuration(ms / kMillisecondsPerSecond, text);
+    item->setText(QString::fromLatin1(text).trimmed());
+    return item;
+}
+
+QStandardItem* countItem(int32_t count) {
+    auto* item = new QStandardItem(QString::number(count));
+    item->setData(count, kSortRole);
+    return item;
+}
+
+QList<QStandardItem*> rowOf(const AgentDayFigures& f, const ServerText& serverText) {
+    QList<QStandardItem*> row;
+    row << textItem(serverText.toDisplay(f.agentId.c_str()));
+    row.front()->setData(QByteArray(f.agentId.c_str()), kAgentIdRole);
+    row << textItem(serverText.toDisplay(f.name.c_str())) << durationItem(f.loggedInMs);
+    for (DayModeGroup group : kDayModeGroups) row << durationItem(f.msIn(group));
+    row << countItem(f.calls) << durationItem(f.averageAcdMs) << durationItem(f.averageAfterCallMs)
+        << durationItem(f.sinceLastCallMs);
+    return row;
+}
+
+}  // namespace
+
+DayTotalsWindow::DayTotalsWindow(QWidget& parent, Figures figures, const ServerText& serverText,
+                                 OpenAgent openAgent)
+    : QDialog(&parent),
+      figures_(std::move(figures)),
+      openAgent_(std::move(openAgent)),
+      serverText_(serverText),
+      model_(new QStandardItemModel(0, kColumns, this)),
+      sorted_(new QSortFilterProxyModel(this)),
+      table_(new QTableView(this)),
+      refresh_(new QTimer(this)) {
+    setWindowTitle(QStringLiteral("Day totals"));
+    setObjectName(QStringLiteral("dayTotals"));
+    for (int column = 0; column < kColumns; ++column) {
+        model_->setHeaderData(column, Qt::Horizontal, QString::fromLatin1(kCaptions[column]));
+    }
+    sorted_->setSourceModel(model_);
+    sorted_->setSortRole(kSortRole);
+    table_->setModel(sorted_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(kAgentId, Qt::AscendingOrder);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setAccessibleName(QStringLiteral("Day totals per agent"));
+    table_->verticalHeader()->hide();
+    connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
+        openAgent_(sorted_->index(index.row(), kAgentId).data(kAgentIdRole).toByteArray());
+    });
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* exportButton =
+        buttons->addButton(QStringLiteral("Export CSV..."), QDialogButtonBox::ActionRole);
+    connect(exportButton, &QPushButton::clicked, this, &DayTotalsWindow::exportCsv);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_);
+    layout->addWidget(buttons);
+    resize(900, 420);
+
+    connect(refresh_, &QTimer::timeout, this, &DayTotalsWindow::refill);
+    refresh_->start(kRefreshMs);
+    refill();
+}
+
+void DayTotalsWindow::refill() {
+    model_->removeRows(0, model_->rowCount());
+    for (const AgentDayFigures& agent : figures_()) model_->appendRow(rowOf(agent, serverText_));
+    table_->resizeColumnsToContents();
+}
+
+QByteArray DayTotalsWindow::csv() const {
+    return csvOfShownRows(*sorted_, kLoggedIn, QStringLiteral("Logged in seconds"));
+}
+
+void DayTotalsWindow::exportCsv() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export CSV"), QStringLiteral("day-totals.csv"),
+        QStringLiteral("CSV files (*.csv);;All files (*)"));
+    if (path.isEmpty()) return;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(csv());
+        if (file.commit()) return;
+    }
+    QMessageBox::warning(this, QStringLiteral("Export CSV"),
+                         QStringLiteral("ERROR: cannot write ") + path);
+}
