@@ -225,8 +225,8 @@ class QueuePanel(ReaderTest):
         grid = self.board.control("agent grid", "table")
         wait_for(lambda: Atspi.Table.get_n_rows(grid) >= 20, "20 agents in the grid")
         wait_for(lambda: got_focus(self.log, "Exit"), "the focus to rest on Exit after Start")
-        # Menu, Queues (sixth entry), Enter.
-        for key in [KEY_MENU] + [KEY_DOWN] * 6:
+        # Menu, Queues (seventh entry, after Tiles), Enter.
+        for key in [KEY_MENU] + [KEY_DOWN] * 7:
             press(key)
         press(KEY_RETURN)
         panel = self.board.control("queues", "table")
