@@ -181,6 +181,7 @@ run_demo() {
 
 run_step formatting formatting_tally check_formatting
 run_step "SPDX lines" no_tally bash scripts/spdx.sh --check
+run_step "include graph" last_line python3 scripts/include-graph.py
 run_step "fuzzers, ${fuzz_seconds}s each" fuzzer_tally run_fuzzers
 # The thread sanitizer build starts here, below the Windows core's build and in the pauses of
 # its tests under Wine.

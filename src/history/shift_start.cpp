@@ -3,37 +3,44 @@
 
 #include <chrono>
 #include <ctime>
-#include <mutex>
 
 namespace {
 
 constexpr int64_t kMillisecondsPerSecond = 1000;
+constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 
-// localtime_r and mktime read and may reload the C library's shared time zone state; the
-// window and the writer thread ask in turn, so the sanitizers see the order the library's own
-// lock keeps.
-std::mutex timeZoneTurns;
+// Seconds since local midnight on the wall clock at `time`. Only localtime_r is used, never
+// mktime: mktime reloads the C library's time zone on every call, which the window thread's
+// own time calls (Qt's among them) would meet on this, the record's thread.
+int64_t wallSecondOfDay(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
 
-int64_t wallClockOn(std::tm day, int32_t minutes) {
-    day.tm_hour = minutes / 60;
-    day.tm_min = minutes % 60;
-    day.tm_sec = 0;
-    day.tm_isdst = -1;  // whatever holds on that day
-    return static_cast<int64_t>(std::mktime(&day)) * kMillisecondsPerSecond;
+// The wall clock at `time` minus `target`, taken into (-12 h, 12 h]: on the day the clocks
+// change, a day is not 24 hours long.
+int64_t wallClockAhead(std::time_t time, int64_t target) {
+    int64_t ahead = wallSecondOfDay(time) - target;
+    if (ahead > kSecondsPerDay / 2) ahead -= kSecondsPerDay;
+    if (ahead <= -kSecondsPerDay / 2) ahead += kSecondsPerDay;
+    return ahead;
 }
 
 }  // namespace
 
 int64_t shiftStartBefore(int64_t nowMs, int32_t minutes) {
-    std::lock_guard<std::mutex> turn(timeZoneTurns);
     const std::time_t now = static_cast<std::time_t>(nowMs / kMillisecondsPerSecond);
-    std::tm today{};
-    localtime_r(&now, &today);
-    const int64_t start = wallClockOn(today, minutes);
-    if (start <= nowMs) return start;
-    std::tm yesterday = today;
-    yesterday.tm_mday -= 1;  // mktime brings the date back into range
-    return wallClockOn(yesterday, minutes);
+    const int64_t target = static_cast<int64_t>(minutes) * 60;
+    int64_t back = wallSecondOfDay(now) - target;
+    if (back < 0) back += kSecondsPerDay;  // today's is still to come: yesterday's
+    std::time_t start = now - static_cast<std::time_t>(back);
+    start -= static_cast<std::time_t>(wallClockAhead(start, target));
+    if (start > now) {
+        start -= static_cast<std::time_t>(kSecondsPerDay);
+        start -= static_cast<std::time_t>(wallClockAhead(start, target));
+    }
+    return static_cast<int64_t>(start) * kMillisecondsPerSecond;
 }
 
 int64_t systemMilliseconds() {

@@ -61,3 +61,12 @@ TEST(ShiftStart, FollowsTheLocalZone) {
     EXPECT_EQ(shiftStartBefore(kTuesday10Utc, 6 * 60), kTuesday10Utc - 23 * kHour);
     EXPECT_EQ(shiftStartBefore(kTuesday10Utc, 4 * 60), kTuesday10Utc - kHour);
 }
+
+TEST(ShiftStart, KeepsTheWallClockOnTheDayTheClocksGoForward) {
+    // Central Europe on 2024-03-31: at 02:00 the clocks go to 03:00, so by noon the day is 11
+    // hours old.
+    TimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    constexpr int64_t kNoonThere = kTuesday10Utc + 26 * 24 * kHour;  // 10:00 UTC
+    EXPECT_EQ(shiftStartBefore(kNoonThere, 0), kNoonThere - 11 * kHour);
+    EXPECT_EQ(shiftStartBefore(kNoonThere, 4 * 60), kNoonThere - 8 * kHour);
+}

@@ -332,6 +332,9 @@ TEST(SimServer, ReplaysBodiesAfterTheirDelays) {
     std::string body;
     ASSERT_TRUE(client.readFrame(body));
     EXPECT_EQ(body, "1003,ok");
+    // The traffic's times count from its start, just after this reply: a first message sent
+    // late on a busy machine shortens the gap to the second, never the second's delay.
+    const auto registered = std::chrono::steady_clock::now();
     std::vector<std::chrono::steady_clock::time_point> arrivals;
     for (const ReplayLine& line : replay) {
         ASSERT_TRUE(client.readFrame(body));
@@ -339,6 +342,6 @@ TEST(SimServer, ReplaysBodiesAfterTheirDelays) {
         EXPECT_EQ(body, line.body);
     }
     EXPECT_TRUE(client.closesWithin(std::chrono::seconds(5)));
-    EXPECT_GE(arrivals[1] - arrivals[0], std::chrono::milliseconds(140));
+    EXPECT_GE(arrivals[1] - registered, std::chrono::milliseconds(140));
     EXPECT_GE(arrivals[2] - arrivals[1], std::chrono::milliseconds(950));
 }

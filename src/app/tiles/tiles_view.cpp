@@ -20,6 +20,7 @@
 TilesView::TilesView(CMsflexgrid1& grid)
     : QListView(&grid),
       grid_(grid),
+      gridRows_(grid.viewport()),
       rows_(new TileRows(this)),
       delegate_(new TileDelegate(*rows_, this)),
       repaints_(new RepaintPacer(
@@ -54,7 +55,7 @@ TilesView::TilesView(CMsflexgrid1& grid)
     action_->setObjectName(QStringLiteral("showTiles"));
     action_->setCheckable(true);
     connect(action_, &QAction::toggled, this, &TilesView::setShown);
-    grid.viewport()->installEventFilter(this);
+    gridRows_->installEventFilter(this);
     exposeTilesToReaders(*this);
     hide();
 }
@@ -98,13 +99,13 @@ void TilesView::setStateColours(bool coloured) {
 }
 
 bool TilesView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != grid_.viewport()) return QListView::eventFilter(watched, event);
+    if (watched != gridRows_) return QListView::eventFilter(watched, event);
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move) coverGridRows();
     return false;
 }
 
 void TilesView::coverGridRows() {
-    setGeometry(grid_.viewport()->geometry());
+    setGeometry(gridRows_->geometry());
 }
 
 void TilesView::keyPressEvent(QKeyEvent* event) {

@@ -60,6 +60,9 @@ class TilesView final : public QListView {
     void repaintTiles(const CellRegion& cells);
 
     CMsflexgrid1& grid_;
+    // The grid's row area, known without asking the grid: its events may still come while
+    // the grid is being destroyed, when it can no longer be asked.
+    QWidget* gridRows_;
     TileRows* rows_;
     TileDelegate* delegate_;
     RepaintPacer* repaints_;
