@@ -74,6 +74,14 @@ function(brevix_test_program target label)
     target_precompile_headers(${target} REUSE_FROM brevix_test_pch_plain)
   endif()
   target_compile_options(${target} PRIVATE ${brevix_pch_options})
+  # A few test files a translation unit: what GoogleTest and Qt instantiate is compiled once
+  # for them all. A fixture in an anonymous namespace is then not in "the main file", which
+  # GCC would warn of; a file whose helpers share a name with a neighbour's stays on its own
+  # (SKIP_UNITY_BUILD_INCLUSION where the program is defined).
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # brevix_discover_tests(<target> LABEL <label> [TEST_PREFIX <prefix>] [TEST_FILTER <filter>]
