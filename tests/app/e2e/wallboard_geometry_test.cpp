@@ -139,6 +139,15 @@ class WallboardGeometryTest : public SimulatedBoardTest {
             [this] { return window->core().parts().table.count() == kAgents; }, 30000));
     }
 
+    // Opens the wallboard with `query` and waits until its page holds every agent.
+    bool openWithEveryAgent(HeadlessBrowser& browser, const QString& query) {
+        if (!browser.open(QStringLiteral("http://127.0.0.1:%1/%2").arg(webPort).arg(query)))
+            return false;
+        return QTest::qWaitFor(
+            [&] { return browser.evaluate("document.body.dataset.shown").toString() == "400"; },
+            15000);
+    }
+
     // Resizes the page and waits until it has fitted itself to the new size (its rows are
     // drawn in the same turn).
     bool showAt(HeadlessBrowser& browser, int width, int height) {
@@ -154,11 +163,7 @@ class WallboardGeometryTest : public SimulatedBoardTest {
 
 TEST_F(WallboardGeometryTest, ColumnsKeepApartAndPromisedTextsStayWholeOnEveryWallScreen) {
     HeadlessBrowser browser(workDir.path() / "profile");
-    ASSERT_TRUE(browser.open(QStringLiteral("http://127.0.0.1:%1/").arg(webPort)))
-        << "Chromium did not start";
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return browser.evaluate("document.body.dataset.shown").toString() == "400"; },
-        15000));
+    ASSERT_TRUE(openWithEveryAgent(browser, QString())) << "Chromium did not show every agent";
 
     for (const auto& [width, height] : kWallScreens) {
         SCOPED_TRACE(testing::Message() << width << "x" << height);
@@ -191,11 +196,8 @@ TEST_F(WallboardGeometryTest, ColumnsKeepApartAndPromisedTextsStayWholeOnEveryWa
 // cut or overlapping, and the pages between them hold every agent.
 TEST_F(WallboardGeometryTest, TilesKeepApartAndWholeOnEveryWallScreen) {
     HeadlessBrowser browser(workDir.path() / "profile");
-    ASSERT_TRUE(browser.open(QStringLiteral("http://127.0.0.1:%1/?view=tiles").arg(webPort)))
-        << "Chromium did not start";
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return browser.evaluate("document.body.dataset.shown").toString() == "400"; },
-        15000));
+    ASSERT_TRUE(openWithEveryAgent(browser, QStringLiteral("?view=tiles")))
+        << "Chromium did not show every agent";
 
     for (const auto& [width, height] : kWallScreens) {
         SCOPED_TRACE(testing::Message() << width << "x" << height);
