@@ -328,13 +328,14 @@ TEST(SimServer, ReplaysBodiesAfterTheirDelays) {
     RunningServer server(options, replay);
 
     LoopbackClient client(server.port());
+    // The traffic's times count from its start, after the registration: a first message sent
+    // late on a busy machine shortens the gap to the second, and the reply may be read late,
+    // but the second can never come sooner than its delay after the registration was sent.
+    const auto registering = std::chrono::steady_clock::now();
     ASSERT_TRUE(client.sendRegistration());
     std::string body;
     ASSERT_TRUE(client.readFrame(body));
     EXPECT_EQ(body, "1003,ok");
-    // The traffic's times count from its start, just after this reply: a first message sent
-    // late on a busy machine shortens the gap to the second, never the second's delay.
-    const auto registered = std::chrono::steady_clock::now();
     std::vector<std::chrono::steady_clock::time_point> arrivals;
     for (const ReplayLine& line : replay) {
         ASSERT_TRUE(client.readFrame(body));
@@ -342,6 +343,9 @@ TEST(SimServer, ReplaysBodiesAfterTheirDelays) {
         EXPECT_EQ(body, line.body);
     }
     EXPECT_TRUE(client.closesWithin(std::chrono::seconds(5)));
-    EXPECT_GE(arrivals[1] - registered, std::chrono::milliseconds(140));
-    EXPECT_GE(arrivals[2] - arrivals[1], std::chrono::milliseconds(950));
+    EXPECT_GE(arrivals[1] - registering, std::chrono::milliseconds(150));
+    EXPECT_LT(arrivals[1] - registering, std::chrono::seconds(1)) << "silent before the second";
+    // A second of silence after the second message: the third comes its delay and that second
+    // after the registration at the soonest.
+    EXPECT_GE(arrivals[2] - registering, std::chrono::milliseconds(1150));
 }
