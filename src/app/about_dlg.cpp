@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr int kWidthUnits = 334;
-constexpr int kHeightUnits = 268;
+constexpr int kAboutWidthUnits = 334;
+constexpr int kAboutHeightUnits = 268;
 constexpr int kUsageLineWidth = 280;
 constexpr int kButtonWidth = 40;
 constexpr int kButtonHeight = 14;
 constexpr int kButtonRow = 214;
 
-constexpr ControlTemplate kControls[] = {
+constexpr ControlTemplate kAboutControls[] = {
     {ControlKind::Icon, kNoControlId, nullptr, {12, 13, 0, 0}, "Brevix"},
     {ControlKind::Text, kNoControlId, "Brevix Version 1.0", {50, 10, 119, 8}},
     {ControlKind::DefaultButton, kIdOk, "OK", {263, 4, 50, 16}},
@@ -84,8 +84,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     setWindowTitle(QStringLiteral("About Brevix"));
     setFont(dialogFont());
     DialogUnits units(font());
-    setFixedSize(units.toPixelsX(kWidthUnits), units.toPixelsY(kHeightUnits));
-    buildDialogControls(*this, units, kControls);
+    setFixedSize(units.toPixelsX(kAboutWidthUnits), units.toPixelsY(kAboutHeightUnits));
+    buildDialogControls(*this, units, kAboutControls);
     connectButtons();
     explainSizeButtonsWhenFitted();
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int64_t kMillisecondsPerSecond = 1000;
-
 const char* const kModeNames[] = {"READY",      "NOTREADY", "ACWIB", "ACWOB",     "OUTBOUND-NR",
                                   "INBOUND-NR", "AUX6",     "AUX7",  "AUX8",      "AUX9",
                                   "AUX10",      "AUX11",    "ACD",   "LOGGEDOUT", "other"};

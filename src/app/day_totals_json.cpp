@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int64_t kMillisecondsPerSecond = 1000;
-
 constexpr const char* kGroupKeys[] = {"ready", "notReady", "acd", "afterCall", "aux", "other"};
 static_assert(std::size(kGroupKeys) == std::size(kDayModeGroups));
 

@@ -4,9 +4,10 @@
 #include <chrono>
 #include <ctime>
 
+#include "history/history_entry.h"
+
 namespace {
 
-constexpr int64_t kMillisecondsPerSecond = 1000;
 constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 
 // Seconds since local midnight on the wall clock at `time`. Only localtime_r is used, never

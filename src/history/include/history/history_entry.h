@@ -5,6 +5,9 @@
 
 #include "settings/fixed_text.h"
 
+// The record keeps times in milliseconds; the windows and the web show whole seconds.
+inline constexpr int64_t kMillisecondsPerSecond = 1000;
+
 // What became of the link, as the record keeps it. Time counts towards an agent's day only
 // between Live and the next event that ends it: the gaps are known.
 enum class LinkEventKind : int32_t {
