@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kRefreshMs = 5000;
-constexpr int kSortRole = Qt::UserRole + 1;
+constexpr int kSortRole = DayTotalsWindow::kFigureRole;
 constexpr int kAgentIdRole = Qt::UserRole + 2;  // the id as the server's bytes
 constexpr int64_t kMillisecondsPerSecond = 1000;
 
