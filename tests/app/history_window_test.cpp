@@ -125,6 +125,16 @@ TEST_F(HistoryWindow, KeepsEveryAppliedMessageAndShowsTheDayTotals) {
         // Enter on Ann's row: her day, as a picture and as text.
         auto* view = totals->findChild<QTableView*>();
         view->setCurrentIndex(rows.index(1, 0));
+        // The refresh changes the rows in place: the current row stays for the keys.
+        receive(*window, "1008,7001,Ann Lee,ACD,2001,0,0,ACDCALL,Q1");
+        receive(*window, "1008,7001,Ann Lee,ACWIB,2001,0,0,IDLE,Q1");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                totals->refill();
+                return rows.index(1, 9).data().toString() == "2";
+            },
+            kWaitMs));
+        EXPECT_EQ(view->currentIndex().row(), 1);
         QTest::keyClick(view, Qt::Key_Return);
         auto* day = totals->findChild<AgentDayWindow*>();
         ASSERT_NE(day, nullptr);
@@ -133,11 +143,11 @@ TEST_F(HistoryWindow, KeepsEveryAppliedMessageAndShowsTheDayTotals) {
         EXPECT_TRUE(lines.front().endsWith("  no link")) << lines.front().toStdString();
         EXPECT_TRUE(lines.back().endsWith("  ACWIB")) << lines.back().toStdString();
         EXPECT_TRUE(day->totalsText().startsWith("Logged in ")) << day->totalsText().toStdString();
-        EXPECT_TRUE(day->totalsText().contains("\nCalls 1\n")) << day->totalsText().toStdString();
+        EXPECT_TRUE(day->totalsText().contains("\nCalls 2\n")) << day->totalsText().toStdString();
         EXPECT_TRUE(day->bar().textAt(0).endsWith(" no link"));
     }
     RecordFileLook look(kHistoryFileName);
-    EXPECT_EQ(look.number("SELECT count(*) FROM agent_change"), 3);
+    EXPECT_EQ(look.number("SELECT count(*) FROM agent_change"), 5);
     EXPECT_EQ(look.text("SELECT group_concat(kind) FROM link_event"), "0,2");  // started, live
     EXPECT_EQ(look.text("SELECT queues FROM agent_change WHERE agent_id = '7002'"), "Q1;Q2");
 }
