@@ -53,7 +53,8 @@ AgentDayWindow::AgentDayWindow(QWidget& parent, const OptionTables& tables, cons
                          .arg(durationOf(f.averageAcdMs), durationOf(f.averageAfterCallMs),
                               durationOf(f.sinceLastCallMs));
     totals_->setText(totals);
-    totals_->setAccessibleName(QStringLiteral("Totals"));
+    // Screen readers get a label's name and no text of its own: its name is the totals.
+    totals_->setAccessibleName(totals);
     totals_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 
     QStringList lines;

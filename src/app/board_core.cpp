@@ -9,6 +9,7 @@
 
 #include "app/accessibility/accessible_siblings.h"
 #include "app/accessibility/status_accessibility.h"
+#include "app/agent_day_opener.h"
 #include "app/alarm_signals.h"
 #include "app/command_line.h"
 #include "app/count_filter_bar.h"
@@ -154,10 +155,15 @@ void BoardCore::attachDurationAlarms() {
 }
 
 // -history: every applied agent message and every change of the link kept in a file, and
-// the day's totals in the context menu.
+// the day's totals in the context menu; Enter or a double-click on a row or tile opens the
+// agent's day.
 void BoardCore::attachHistory() {
     history_ = startHistory({dialog_, parts_.link, messages_, parts_.log, parts_.settings,
                              parts_.tables, grid_.serverText()});
+    if (!history_) return;
+    new AgentDayOpener(grid_, *tiles_, [history = history_.get()](const char* agentId) {
+        history->openAgentDay(agentId);
+    });
 }
 
 void BoardCore::setUpGridExtras() {

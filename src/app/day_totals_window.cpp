@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kRefreshMs = 5000;
-constexpr int kSortRole = Qt::UserRole + 1;
+constexpr int kSortRole = DayTotalsWindow::kFigureRole;
 constexpr int kAgentIdRole = Qt::UserRole + 2;  // the id as the server's bytes
 enum Column {
     kAgentId,
@@ -123,9 +123,32 @@ DayTotalsWindow::DayTotalsWindow(QWidget& parent, Figures figures, const ServerT
     refill();
 }
 
+// The record gives the agents in the order it first saw them, new ones last: the rows are
+// changed in place and new ones added, so that the current row, the selection and a screen
+// reader's place stay where they were.
 void DayTotalsWindow::refill() {
-    model_->removeRows(0, model_->rowCount());
-    for (const AgentDayFigures& agent : figures_()) model_->appendRow(rowOf(agent, serverText_));
+    const std::vector<AgentDayFigures> agents = figures_();
+    const int known = model_->rowCount();
+    for (std::size_t at = 0; at < agents.size(); ++at) {
+        const QList<QStandardItem*> fresh = rowOf(agents[at], serverText_);
+        const int row = static_cast<int>(at);
+        if (row >= known) {
+            model_->appendRow(fresh);
+            continue;
+        }
+        for (int column = 0; column < kColumns; ++column) {
+            const QStandardItem* shown = model_->item(row, column);
+            if (shown->text() == fresh[column]->text() &&
+                shown->data(kSortRole) == fresh[column]->data(kSortRole)) {
+                delete fresh[column];
+            } else {
+                model_->setItem(row, column, fresh[column]);
+            }
+        }
+    }
+    if (known > static_cast<int>(agents.size()))
+        model_->removeRows(static_cast<int>(agents.size()),
+                           known - static_cast<int>(agents.size()));
     table_->resizeColumnsToContents();
 }
 

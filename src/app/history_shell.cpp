@@ -112,6 +112,7 @@ AgentDayWindow& HistoryShell::showAgentDay(const QByteArray& agentId) {
     day.toMs = systemMilliseconds();
     day.fromMs = recorder_->shiftStartMs();
     day.periods = recorder_->dayPeriods(agentId.constData());
+    day.figures.agentId.assign(agentId.constData());  // an agent not on record yet
     for (const AgentDayFigures& figures : recorder_->dayFigures()) {
         if (agentId == figures.agentId.c_str()) day.figures = figures;
     }

@@ -16,6 +16,9 @@
 #include "app/day_totals_json.h"
 #include "app/day_totals_window.h"
 #include "app/dialog_template.h"
+#include "app/grid/msflexgrid1.h"
+#include "app/tiles/tile_rows.h"
+#include "app/tiles/tiles_view.h"
 #include "board/agent_record.h"
 #include "history/history_test_store.h"
 #include "history/sqlite_history_store.h"
@@ -41,6 +44,41 @@ class HistoryWindow : public WindowTest {
     }
     static QString statusLine(const CBrevixDlg& window) {
         return findControl<QLineEdit>(window, kIdStatusLine)->text();
+    }
+    // Shown, with Ann and Bo on the board sorted by id from the top down (Bo first), and an
+    // empty host box: a press of Start says so in a box.
+    std::unique_ptr<CBrevixDlg> boardOfTwo(std::vector<const char*> arguments) {
+        auto window = makeWindow(std::move(arguments));
+        receive(*window, "1003,ok");
+        receive(*window, "1008,7001,Ann Lee,ACD,2001,0,0,ACDCALL,Q1");
+        receive(*window, "1008,7002,Bo Li,READY,2002,0,0,IDLE,Q1");
+        window->linkWindow().writeBox(ConnectBox::Host, "");
+        grid(*window).sorting().sortBy(0, Qt::DescendingOrder);
+        window->show();
+        return window;
+    }
+    static CMsflexgrid1& grid(const CBrevixDlg& window) {
+        return *findControl<CMsflexgrid1>(window, kIdGrid);
+    }
+    static void pressEnterOnShownRow(QAbstractItemView& view, int row) {
+        view.setFocus();
+        view.setCurrentIndex(view.model()->index(row, 0));
+        QTest::keyClick(&view, Qt::Key_Return);
+    }
+    static void doubleClickShownRow(QAbstractItemView& view, int row) {
+        const QRect place = view.visualRect(view.model()->index(row, 0));
+        // As a window system sends it: the second press comes as a double-click.
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, place.center());
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, place.center());
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, place.center());
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, place.center());
+    }
+    // The ids of the agents whose day is open (the record may not have their names yet).
+    static QStringList agentDaysOpen(const CBrevixDlg& window) {
+        QStringList ids;
+        for (const AgentDayWindow* day : window.findChildren<AgentDayWindow*>())
+            ids << day->windowTitle().section(QLatin1Char(' '), 3, 3);
+        return ids;
     }
 };
 
@@ -87,6 +125,16 @@ TEST_F(HistoryWindow, KeepsEveryAppliedMessageAndShowsTheDayTotals) {
         // Enter on Ann's row: her day, as a picture and as text.
         auto* view = totals->findChild<QTableView*>();
         view->setCurrentIndex(rows.index(1, 0));
+        // The refresh changes the rows in place: the current row stays for the keys.
+        receive(*window, "1008,7001,Ann Lee,ACD,2001,0,0,ACDCALL,Q1");
+        receive(*window, "1008,7001,Ann Lee,ACWIB,2001,0,0,IDLE,Q1");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                totals->refill();
+                return rows.index(1, 9).data().toString() == "2";
+            },
+            kWaitMs));
+        EXPECT_EQ(view->currentIndex().row(), 1);
         QTest::keyClick(view, Qt::Key_Return);
         auto* day = totals->findChild<AgentDayWindow*>();
         ASSERT_NE(day, nullptr);
@@ -95,13 +143,33 @@ TEST_F(HistoryWindow, KeepsEveryAppliedMessageAndShowsTheDayTotals) {
         EXPECT_TRUE(lines.front().endsWith("  no link")) << lines.front().toStdString();
         EXPECT_TRUE(lines.back().endsWith("  ACWIB")) << lines.back().toStdString();
         EXPECT_TRUE(day->totalsText().startsWith("Logged in ")) << day->totalsText().toStdString();
-        EXPECT_TRUE(day->totalsText().contains("\nCalls 1\n")) << day->totalsText().toStdString();
+        EXPECT_TRUE(day->totalsText().contains("\nCalls 2\n")) << day->totalsText().toStdString();
         EXPECT_TRUE(day->bar().textAt(0).endsWith(" no link"));
     }
     RecordFileLook look(kHistoryFileName);
-    EXPECT_EQ(look.number("SELECT count(*) FROM agent_change"), 3);
+    EXPECT_EQ(look.number("SELECT count(*) FROM agent_change"), 5);
     EXPECT_EQ(look.text("SELECT group_concat(kind) FROM link_event"), "0,2");  // started, live
     EXPECT_EQ(look.text("SELECT queues FROM agent_change WHERE agent_id = '7002'"), "Q1;Q2");
+}
+
+TEST_F(HistoryWindow, EnterOrADoubleClickOnAnAgentsRowOrTileOpensItsDay) {
+    auto window = boardOfTwo({"-history"});
+    pressEnterOnShownRow(grid(*window), 0);
+    EXPECT_EQ(agentDaysOpen(*window), QStringList{"7002"});
+    EXPECT_TRUE(modals.texts().empty());  // Enter was taken: Start was not pressed
+
+    doubleClickShownRow(grid(*window), 1);
+    EXPECT_TRUE(agentDaysOpen(*window).contains("7001"));
+
+    window->core().viewOptions().setTilesShown(true);
+    auto& tiles = *grid(*window).findChild<TilesView*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tiles.rows().rowCount() == 2; }, kWaitMs));
+    for (AgentDayWindow* day : window->findChildren<AgentDayWindow*>()) delete day;
+    pressEnterOnShownRow(tiles, 1);
+    EXPECT_EQ(agentDaysOpen(*window), QStringList{"7001"});
+    doubleClickShownRow(tiles, 0);
+    EXPECT_TRUE(agentDaysOpen(*window).contains("7002"));
+    EXPECT_TRUE(modals.texts().empty());
 }
 
 TEST(DayTotalsJson, GivesEveryFigureInSecondsAndNullWhereThereIsNone) {
@@ -134,6 +202,18 @@ TEST_F(HistoryWindow, WithoutTheSwitchNothingIsWrittenAndNothingOffered) {
     receive(*window, "1003,ok");
     receive(*window, "1008,7001,Ann Lee,ACD,2001,0,0,ACDCALL,Q1");
     EXPECT_EQ(actionNamed(*window, "Day totals"), nullptr);
+    window.reset();
+    EXPECT_FALSE(workDir.exists(kHistoryFileName));
+}
+
+TEST_F(HistoryWindow, WithoutTheSwitchEnterOnARowPressesStartAndADoubleClickOpensNothing) {
+    auto window = boardOfTwo({});
+    doubleClickShownRow(grid(*window), 0);
+    EXPECT_TRUE(modals.texts().empty());
+    pressEnterOnShownRow(grid(*window), 0);
+    EXPECT_EQ(modals.texts(),
+              std::vector<std::string>{"WARNING: host name of Tavrel must be specified"});
+    EXPECT_TRUE(agentDaysOpen(*window).empty());
     window.reset();
     EXPECT_FALSE(workDir.exists(kHistoryFileName));
 }

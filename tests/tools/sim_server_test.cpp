@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,6 +173,47 @@ TEST(SimServer, SendsWellFormedTrafficAndRecordsTheFinalState) {
     std::string expected = lastBodiesPerAgent(bodies);
     EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 30);
     EXPECT_EQ(dir.read("final.txt"), expected);
+}
+
+// The sent log: every body the client got, in order, each with the time it went out by the
+// system clock; split frames and silences change nothing of the bodies.
+TEST(SimServer, TheSentLogListsEveryBodyTheClientGotWithTheTimeItWent) {
+    const auto systemMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    TempWorkDir dir;
+    SimOptions options = quickTraffic(6, 60);
+    options.keepAliveChance = 0.1;
+    options.sentLogFile = (dir.path() / "sent.txt").string();
+    std::string error;
+    const char* faults[] = {"tavrel-sim", "--fault", "split=5,p=0.3", "--fault",
+                            "silence=1,after=30"};
+    ASSERT_EQ(parseOptions(5, faults, options, error), ParseOutcome::Run) << error;
+    const long long before = systemMs();
+    RunningServer server(options);
+    const std::vector<std::string> bodies = sessionBodies(server.port());
+    EXPECT_EQ(server.finish(), 0);
+    const long long after = systemMs();
+
+    std::istringstream lines(dir.read("sent.txt"));
+    std::vector<std::string> logged;
+    std::vector<long long> times;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t blank = line.find(' ');
+        ASSERT_NE(blank, std::string::npos) << line;
+        times.push_back(std::stoll(line.substr(0, blank)));
+        logged.push_back(line.substr(blank + 1));
+    }
+    EXPECT_EQ(logged, bodies);
+    ASSERT_EQ(times.size(), 61u);
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+    EXPECT_GE(times.front(), before);
+    EXPECT_LE(times.back(), after);
+    // The silence before the 31st message shows as a second between it and the one before.
+    EXPECT_GE(times[31] - times[30], 1000);
 }
 
 TEST(SimServer, SplitFramesReassembleToTheSameBodies) {

@@ -124,6 +124,11 @@ bool setFinalState(std::string_view value, SimOptions& options, std::string&) {
     return true;
 }
 
+bool setSentLog(std::string_view value, SimOptions& options, std::string&) {
+    options.sentLogFile = value;
+    return true;
+}
+
 bool setConnections(std::string_view value, SimOptions& options, std::string& error) {
     if (readWholeNumber(value, 0, INT64_MAX, options.connections)) return true;
     return fail(error, "--connections must be a whole number (0 = no limit)");
@@ -165,6 +170,7 @@ constexpr OptionEntry kOptions[] = {
     {"spread-start", setSpreadStart},
     {"replay", setReplay},
     {"final-state", setFinalState},
+    {"sent-log", setSentLog},
     {"connections", setConnections},
     {"restart-after", setRestartAfter},
     {"down-for", setDownFor},
@@ -281,6 +287,8 @@ Record
   --final-state FILE   when a registered client's connection ends, and at exit, write
                        the last agent message that went out to it in a well-formed
                        frame, one line per agent id, in the order the ids first came
+  --sent-log FILE      write every body that goes out whole to a registered client, as
+                       it goes: "<milliseconds since 1970, UTC> <body>", one a line
 
   --help               show this text
 )";

@@ -33,6 +33,7 @@ struct SimOptions {
     double spreadStartSeconds = 0;    // agents start up to this long in their modes; 0 = usual
     std::string replayFile;
     std::string finalStateFile;
+    std::string sentLogFile;  // every body sent, with the time it went; empty = none
     int64_t connections = 0;  // connections to serve before ending; 0 = no limit
     // Close each connection after this many messages and go on with the same traffic on the
     // next one, the final-state record spanning them all; 0 = every connection starts afresh.

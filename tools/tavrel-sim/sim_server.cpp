@@ -38,6 +38,7 @@ SimServer::~SimServer() {
 }
 
 bool SimServer::listen(std::string& error) {
+    if (!options_.sentLogFile.empty() && !sentLog_.open(options_.sentLogFile, error)) return false;
     if (!openListener(options_.port, error)) return false;
     port_ = localPortOf(listener_);
     if (port_ != 0) return true;
@@ -89,7 +90,8 @@ int SimServer::serve() {
 void SimServer::serveConnection(SocketHandle socket, int64_t number) {
     std::fprintf(stderr, "tavrel-sim: connection %lld accepted\n", static_cast<long long>(number));
     faults_.restart();
-    SimSession session(socket, options_, sourceFor(), faults_, record_, *transmission_, stop_);
+    SimSession session(socket, options_, sourceFor(), faults_, record_, sentLog_, *transmission_,
+                       stop_);
     SessionSummary summary = session.run();
     // The record is on disk before the client sees the connection end.
     if (summary.registered) writeFinalState();

@@ -11,6 +11,7 @@
 #include "tavrel-sim/fault_injector.h"
 #include "tavrel-sim/final_state_record.h"
 #include "tavrel-sim/replay_source.h"
+#include "tavrel-sim/sent_log.h"
 #include "tavrel-sim/sim_options.h"
 
 // Listens on a loopback address and serves one connection after another, each with the
@@ -23,7 +24,7 @@ class SimServer {
     SimServer(const SimServer&) = delete;
     SimServer& operator=(const SimServer&) = delete;
 
-    // Binds and listens; false with `error` set on failure.
+    // Binds and listens, and starts the sent log; false with `error` set on failure.
     bool listen(std::string& error);
     // The bound port, valid after listen.
     uint16_t port() const { return port_; }
@@ -46,6 +47,7 @@ class SimServer {
     uint16_t port_ = 0;
     FaultInjector faults_;
     FinalStateRecord record_;
+    SentLog sentLog_;
     std::unique_ptr<Transmission> transmission_;
     std::unique_ptr<MessageSource> source_;  // kept across connections with --restart-after
     bool finalStateFailed_ = false;

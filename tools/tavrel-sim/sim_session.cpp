@@ -30,13 +30,14 @@ const char* ending(IoResult result) {
 }  // namespace
 
 SimSession::SimSession(SocketHandle socket, const SimOptions& options, MessageSource& source,
-                       FaultInjector& faults, FinalStateRecord& record, Transmission& transmission,
-                       const std::atomic<bool>& stop)
+                       FaultInjector& faults, FinalStateRecord& record, SentLog& sentLog,
+                       Transmission& transmission, const std::atomic<bool>& stop)
     : socket_(socket),
       options_(options),
       source_(source),
       faults_(faults),
       record_(record),
+      sentLog_(sentLog),
       transmission_(transmission),
       stop_(stop) {}
 
@@ -102,6 +103,7 @@ bool SimSession::answerRegistration(SessionSummary& summary) {
         return false;
     }
     summary.registered = options_.registration == RegistrationAnswer::Accept;
+    if (summary.registered) sentLog_.note(reply.c_str());
     if (!summary.registered) summary.ending = "registration answered with a refusal";
     return summary.registered;
 }
@@ -157,7 +159,9 @@ bool SimSession::transmit(const OutgoingBody& body, SessionSummary& summary) {
         }
     }
     ++summary.messagesSent;
-    if (transmission_.bodyIntact) record_.note(body.text);
+    if (!transmission_.bodyIntact) return true;
+    record_.note(body.text);
+    sentLog_.note(body.text);
     return true;
 }
 

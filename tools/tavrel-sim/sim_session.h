@@ -8,6 +8,7 @@
 #include "tavrel-sim/fault_injector.h"
 #include "tavrel-sim/final_state_record.h"
 #include "tavrel-sim/message_source.h"
+#include "tavrel-sim/sent_log.h"
 #include "tavrel-sim/sim_options.h"
 
 // How a connection went, for the log line the server writes.
@@ -19,12 +20,13 @@ struct SessionSummary {
 
 // One client connection: the registration, the reply, then the traffic until it runs out,
 // a fault closes the connection, the client goes or a stop is requested. The final-state
-// record starts afresh once a client is registered. The socket is left for the caller to close.
+// record starts afresh once a client is registered; the sent log goes on across connections.
+// The socket is left for the caller to close.
 class SimSession {
   public:
     SimSession(SocketHandle socket, const SimOptions& options, MessageSource& source,
-               FaultInjector& faults, FinalStateRecord& record, Transmission& transmission,
-               const std::atomic<bool>& stop);
+               FaultInjector& faults, FinalStateRecord& record, SentLog& sentLog,
+               Transmission& transmission, const std::atomic<bool>& stop);
 
     SessionSummary run();
 
@@ -43,6 +45,7 @@ class SimSession {
     MessageSource& source_;
     FaultInjector& faults_;
     FinalStateRecord& record_;
+    SentLog& sentLog_;
     Transmission& transmission_;
     const std::atomic<bool>& stop_;
     OutgoingBody body_;

@@ -28,6 +28,7 @@ constexpr Asset kAssets[] = {
      "text/javascript; charset=utf-8"},
     {"/wallboard_tiles.js", ":/wallboard/wallboard_tiles.js", "text/javascript; charset=utf-8"},
     {"/wallboard_queues.js", ":/wallboard/wallboard_queues.js", "text/javascript; charset=utf-8"},
+    {"/wallboard_calls.js", ":/wallboard/wallboard_calls.js", "text/javascript; charset=utf-8"},
     {"/wallboard.css", ":/wallboard/wallboard.css", "text/css; charset=utf-8"},
 };
 

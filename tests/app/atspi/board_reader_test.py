@@ -15,8 +15,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_session import main_in_session  # noqa: E402
 
 TITLE = "Brevix v1.0.0.1 (www.brevix.example)"
-KEY_TAB, KEY_ESCAPE, KEY_MENU, KEY_DOWN, KEY_RIGHT, KEY_RETURN = (
-    0xFF09, 0xFF1B, 0xFF67, 0xFF54, 0xFF53, 0xFF0D)
+KEY_TAB, KEY_ESCAPE, KEY_MENU, KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_RETURN = (
+    0xFF09, 0xFF1B, 0xFF67, 0xFF52, 0xFF54, 0xFF53, 0xFF0D)
 
 
 def inserted(log, source):
@@ -240,6 +240,56 @@ class QueuePanel(ReaderTest):
         logged_in = [int(Atspi.Table.get_accessible_at(panel, row, 1).get_name())
                      for row in range(len(names))]
         self.assertGreaterEqual(sum(logged_in), 1, "agents counted in their queues")
+
+
+class DayTotals(ReaderTest):
+    """With -history, Day totals opened from the keyboard is a table named "Day totals per
+    agent", a row per agent; Enter on a row opens that agent's day, whose totals and
+    stretches a screen reader reads as text."""
+
+    SIM = ["--agents", "20", "--rate", "20", "--count", "60", "--at-end", "idle"]
+    BOARD = ["-history"]
+
+    def test_day_totals_and_the_agent_day_are_read_as_text(self):
+        from board_on_bus import Atspi, find, press, text_of, wait_for
+        grid = self.board.control("agent grid", "table")
+        wait_for(lambda: Atspi.Table.get_n_rows(grid) >= 20, "20 agents in the grid")
+        wait_for(lambda: got_focus(self.log, "Exit"), "the focus to rest on Exit after Start")
+        # Menu, then up past About to Day totals, the last of the board's own entries.
+        for key in (KEY_MENU, KEY_UP, KEY_UP):
+            press(key)
+        press(KEY_RETURN)
+        table = wait_for(lambda: find(self.board.app, "Day totals per agent", "table"),
+                         "the Day totals table on the bus")
+        wait_for(lambda: Atspi.Table.get_n_rows(table) >= 20, "a row per agent")
+        self.assertEqual(Atspi.Table.get_column_header(table, 0).get_name(), "Agent ID")
+        self.assertEqual(Atspi.Table.get_column_header(table, 9).get_name(), "Calls")
+        ids = {Atspi.Table.get_accessible_at(table, row, 0).get_name()
+               for row in range(Atspi.Table.get_n_rows(table))}
+
+        self.tab_to("Day totals per agent")
+        press(KEY_DOWN)
+        press(KEY_RETURN)
+        day = wait_for(lambda: next((node for node in children_of_app(self.board.app)
+                                     if node.get_name().startswith("Agent day - ")), None),
+                       "the agent's day on the bus")
+        self.assertIn(day.get_name().split(" ")[3], ids, "the day of an agent of the table")
+        totals = wait_for(lambda: find_named_like(day, r"Logged in "), "the day's totals")
+        self.assertRegex(totals.get_name(), r"^Logged in \d+:\d\d:\d\d\nCalls \d+\n")
+        stretches = wait_for(lambda: find(day, "Stretches of the day"), "the day's stretches")
+        lines = text_of(stretches).split("\n")
+        self.assertTrue(lines and all(re.fullmatch(r"\d\d:\d\d:\d\d to \d\d:\d\d:\d\d  \S.*",
+                                                    line) for line in lines), lines)
+
+
+def find_named_like(root, pattern):
+    from board_on_bus import walk
+    return next((node for node in walk(root) if re.match(pattern, node.get_name() or "")), None)
+
+
+def children_of_app(app):
+    from board_on_bus import children
+    return [node for node in children(app) if node is not None]
 
 
 def run_tests():

@@ -192,6 +192,43 @@ TEST_F(WallboardBrowserTest, TheQueuesViewShowsEachQueuesFiguresLarge) {
               true);
 }
 
+// ?columns=calls: a last column of each agent's calls today, from the record of a board
+// with -history. Every third agent came in on a call (ACD): one call each.
+TEST_F(WallboardBrowserTest, TheCallsColumnCountsEachAgentsCallsTodayWithTheRecordOnly) {
+    const QString titles =
+        "[...document.querySelectorAll('thead tr')[0].children]"
+        ".map(c => c.textContent)";
+    HeadlessBrowser browser(workDir.path() / "profile");
+    ASSERT_TRUE(browser.open(pageUrl("?columns=calls"))) << "Chromium did not start";
+    // A board without the record: the page is as without the query.
+    EXPECT_EQ(awaitValue(browser, "document.body.dataset.calls", "none"), "none");
+    EXPECT_EQ(awaitValue(browser, "document.body.dataset.shown", "45"), "45");
+    EXPECT_EQ(browser.evaluate(titles + ".length").toInt(), 7);
+
+    watch.reset();
+    window.reset();
+    startBoard({web.c_str(), "-history"});
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return window->core().parts().table.count() == kAgents; }, 10000));
+    browser.evaluate("location.reload()");
+    EXPECT_EQ(awaitValue(browser, "document.body.dataset.calls", "shown"), "shown");
+    // The column comes with the next second's drawing.
+    EXPECT_EQ(awaitValue(browser, titles + ".at(-1)", "Calls today"), "Calls today");
+    const QString callsOf =
+        "['A0', 'A1', 'A3', 'A4'].map(id => [...document.querySelectorAll('tbody tr')]"
+        ".find(r => r.children[0].textContent === id)?.children[7].textContent)";
+    // The record may hear of the agents after the page's first read: the next one has them.
+    const QJsonArray wanted({"1", "0", "1", "0"});
+    EXPECT_EQ(awaitValue(browser, callsOf, wanted, 25000), wanted);
+    // The counts are whole, as are the ids and times.
+    EXPECT_EQ(browser
+                  .evaluate("[...document.querySelectorAll('tbody td')].filter(c => "
+                            "[0, 3, 7].includes(c.cellIndex) && "
+                            "c.scrollWidth > c.clientWidth).length")
+                  .toInt(-1),
+              0);
+}
+
 TEST_F(WallboardBrowserTest, ThePageConnectsAgainByItselfWhenTheProgramRestarts) {
     HeadlessBrowser browser(workDir.path() / "profile");
     ASSERT_TRUE(browser.open(pageUrl())) << "Chromium did not start";

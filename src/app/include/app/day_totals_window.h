@@ -21,6 +21,9 @@ class DayTotalsWindow final : public QDialog {
     using Figures = std::function<std::vector<AgentDayFigures>()>;
     // Enter or a double-click on a row: that agent's day (its id as the server's bytes).
     using OpenAgent = std::function<void(const QByteArray& agentId)>;
+    // Each cell's figure as it sorts: a time in milliseconds (-1 where there is none), a
+    // count, or the text.
+    static constexpr int kFigureRole = Qt::UserRole + 1;
 
     DayTotalsWindow(QWidget& parent, Figures figures, const ServerText& serverText,
                     OpenAgent openAgent);

@@ -26,10 +26,12 @@ class HistoryShell final : public QObject, public BoardHistory, private LinkObse
 
     void tick() override { recorder_->tick(); }
     std::string dayJson() override;
+    void openAgentDay(const char* agentId) override { showAgentDay(QByteArray(agentId)); }
     HistoryRecorder& recorder() { return *recorder_; }
     // The context menu's "Day totals": the window, made once and raised after.
     DayTotalsWindow& showDayTotals();
-    // Enter or a double-click in the day totals: the agent's day, in a window of its own.
+    // Enter or a double-click in the day totals, the grid or the tiles: the agent's day, in a
+    // window of its own.
     AgentDayWindow& showAgentDay(const QByteArray& agentId);
 
   private:

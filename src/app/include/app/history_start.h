@@ -21,6 +21,8 @@ class BoardHistory {
     virtual void tick() = 0;
     // The wallboard's /api/day: the day's totals as JSON.
     virtual std::string dayJson() = 0;
+    // Enter or a double-click on an agent's row or tile: that agent's day, in a window.
+    virtual void openAgentDay(const char* agentId) = 0;
 };
 
 // What the record hears and where it speaks.

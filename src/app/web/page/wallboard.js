@@ -6,7 +6,7 @@
 "use strict";
 
 (() => {
-  const { COLUMN, cellText, legend, plan, forgetWidths } = window.Wallboard;
+  const { COLUMN, cellText, legend, plan, forgetWidths, columnCount, titles } = window.Wallboard;
   const { chipsOf, totalsText, renderChips } = window.Wallboard.counters;
   const ROWS_PER_BLOCK = 20;
   const BLOCK_GAP = 6; // as #blocks's gap in the style
@@ -58,11 +58,14 @@
   function rowElement(row, now, abbreviate) {
     const tr = document.createElement("tr");
     if (row.alarm) tr.className = "alarm";
-    for (let column = 0; column < row.t.length; ++column) {
+    for (let column = 0; column < columnCount(); ++column) {
       const td = cell("td", cellText(row, column, now, abbreviate));
-      td.style.color = row.f[column];
-      td.style.backgroundColor = row.b[column];
+      // The calls today in the id's colours.
+      const coloured = column < row.f.length ? column : COLUMN.id;
+      td.style.color = row.f[coloured];
+      td.style.backgroundColor = row.b[coloured];
       if (column === COLUMN.duration) td.className = row.held ? "duration held" : "duration";
+      if (column === COLUMN.calls) td.className = "count";
       tr.appendChild(td);
     }
     return tr;
@@ -73,12 +76,13 @@
     table.style.width = layout.width + "px";
     const columns = document.createElement("colgroup");
     const head = document.createElement("tr");
-    board.header.forEach((title, column) => {
+    titles(board.header).forEach((title, column) => {
       const col = document.createElement("col");
       col.style.width = layout.widths[column] + "px";
       columns.appendChild(col);
       const th = head.appendChild(cell("th", title));
       if (column === COLUMN.duration) th.className = "duration";
+      if (column === COLUMN.calls) th.className = "count";
     });
     table.appendChild(columns);
     table.appendChild(document.createElement("thead")).appendChild(head);

@@ -9,7 +9,10 @@
 window.Wallboard = window.Wallboard || {};
 
 (() => {
-  const COLUMN = { id: 0, name: 1, mode: 2, duration: 3, extension: 4, state: 5, queues: 6 };
+  const COLUMN = {
+    id: 0, name: 1, mode: 2, duration: 3, extension: 4, state: 5, queues: 6, calls: 7,
+  };
+  const BOARD_COLUMNS = 7;
   // Where they have to give way, the name keeps at least about eleven letters (a first name
   // and the start of the last), the mode three or four, a whole READY (its colour tells the rest)
   // and the queues their first queue.
@@ -48,8 +51,26 @@ window.Wallboard = window.Wallboard || {};
     return text[0] + " " + text.slice(1).trim();
   }
 
+  // ?columns=calls with the board's record: each agent's calls today by id, shown in a last
+  // column of its own; null while there is none.
+  let callsToday = null;
+
+  function showCallsToday(callsById) {
+    callsToday = callsById;
+  }
+
+  function columnCount() {
+    return callsToday === null ? BOARD_COLUMNS : BOARD_COLUMNS + 1;
+  }
+
+  // The columns' titles: the board's, and the calls' where they are shown.
+  function titles(header) {
+    return callsToday === null ? header : header.concat("Calls today");
+  }
+
   // The text a cell shows at the board's time `now`.
   function cellText(row, column, now, abbreviate) {
+    if (column === COLUMN.calls) return String(callsToday.get(row.t[COLUMN.id]) || 0);
     if (column === COLUMN.duration && row.start !== 0) return wallDuration(now - row.start, row.alarm);
     const text = row.t[column];
     return abbreviate && column === COLUMN.state ? ABBREVIATIONS.get(text) || text : text;
@@ -87,7 +108,7 @@ window.Wallboard = window.Wallboard || {};
 
   // Each column's widest text among the rows, its padding included.
   function naturalWidths(rows, now, abbreviate, metrics) {
-    const widths = new Array(7).fill(0);
+    const widths = new Array(columnCount()).fill(0);
     let firstQueue = 0;
     for (const row of rows) {
       for (let column = 0; column < widths.length; ++column) {
@@ -171,7 +192,7 @@ window.Wallboard = window.Wallboard || {};
   // (between cells), blockGap (between blocks), all in pixels; alarms: whether alarm limits
   // are set.
   function plan(rows, now, areaWidth, metrics) {
-    const spacing = 8 * metrics.spacing; // seven columns, a spacing either side of each
+    const spacing = (columnCount() + 1) * metrics.spacing; // a spacing either side of each column
     for (const blocks of [2, 1]) {
       const width = Math.floor((areaWidth - metrics.blockGap * (blocks - 1)) / blocks);
       for (const abbreviate of [false, true]) {
@@ -189,6 +210,7 @@ window.Wallboard = window.Wallboard || {};
   }
 
   Object.assign(window.Wallboard, {
-    COLUMN, durationText, cellText, legend, plan, forgetWidths,
+    COLUMN, durationText, cellText, legend, plan, forgetWidths, showCallsToday, columnCount,
+    titles,
   });
 })();
