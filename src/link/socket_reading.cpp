@@ -12,7 +12,8 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 int32_t millisecondsLeft(SteadyClock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
     return static_cast<int32_t>(std::clamp<int64_t>(left.count(), 0, INT32_MAX));
 }
 
@@ -24,7 +25,8 @@ LinkStatus exceptionalCondition(SocketHandle socket) {
 }  // namespace
 
 LinkStatus waitForReadable(SocketHandle socket, int32_t seconds) {
-    const SteadyClock::time_point deadline = SteadyClock::now() + std::chrono::seconds(std::max(seconds, 0));
+    const SteadyClock::time_point deadline =
+        SteadyClock::now() + std::chrono::seconds(std::max(seconds, 0));
     for (;;) {
         switch (waitForSocket(socket, SocketWait::Readable, millisecondsLeft(deadline))) {
             case SocketReadiness::Ready:
