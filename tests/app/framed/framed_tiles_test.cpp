@@ -156,7 +156,10 @@ TEST_F(FramedTilesAndQueues, TheQueuePanelsRowsAreWholeAndReadableUnderTheTiles)
     int wholeRows = 0;
     for (int row = 0; row < queues.rowCount(); ++row) {
         const QRect first = panel.visualRect(queues.index(row, 0));
-        if (!room.contains(first.adjusted(0, 0, 0, -1))) continue;  // scrolled to, not cut
+        if (!room.intersects(first)) continue;  // scrolled to
+        // A row the panel shows at all, it shows whole: half a line of figures reads wrong.
+        EXPECT_TRUE(room.contains(first)) << "row " << row << " is cut at the panel's edge";
+        if (!room.contains(first)) continue;
         ++wholeRows;
         EXPECT_GE(first.height(), metrics.height()) << "row " << row;
         for (int column = 0; column < queues.columnCount(); ++column) {
