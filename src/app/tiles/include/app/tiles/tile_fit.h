@@ -13,9 +13,9 @@ struct TileFit {
     // Beyond this the tiles grow no more: a few agents do not make posters.
     static constexpr double kLargestPoints = 20.0;
     // Room round the texts inside a tile, in pixels: the selection frame and the alarm's
-    // frame lie there. Above and below the lines' own leading adds to it, so a pixel less
-    // does there, which at 1920x1080 is the line of tiles that lets 400 agents fit beside the
-    // queue panel.
+    // frame lie there. Above and below, the lines' own leading adds to it, so a pixel less
+    // does there: at 1920x1080 that is the line of tiles that lets 400 agents fit with the
+    // queue panel below them.
     static constexpr int kPadding = 4;
     static constexpr int kVerticalPadding = kPadding - 1;
     // The gap between neighbouring tiles, at each tile's right and bottom edge.
