@@ -11,6 +11,7 @@
 #include <QPushButton>  // complete before the modal answerer uses it
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "framed_display.h"
 #include "support/fake_clock.h"
 #include "support/temp_work_dir.h"
+#include "x_session.h"
 
 namespace {
 
@@ -87,14 +89,19 @@ class FramedTilesAndQueues : public testing::Test {
         clock.now += 27 * 3600 + 45 * 60;
         window->core().refresh();
         const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        // The X server's view of the frame, not Qt's, which may lag behind the window
+        // manager's resize; then the tiles across the window's width, fitted to it.
+        const OuterSize maximised{screen.width(), screen.height(), true};
+        OuterSize outer;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return window->isMaximized() && window->frameGeometry().size() == screen &&
-                       tiles->width() > screen.width() / 2;
+                outer = outerSizeOnServer(FramedDisplay::session.display(), window->winId());
+                return window->isMaximized() && outer == maximised &&
+                       tiles->width() > screen.width() - 100;
             },
             kFramedTilesWaitMs))
-            << "maximised: " << window->frameGeometry().width() << "x"
-            << window->frameGeometry().height();
+            << "maximised: " << outer.width << "x" << outer.height << ", tiles " << tiles->width()
+            << " wide";
         QApplication::processEvents();
     }
 
@@ -149,10 +156,16 @@ TEST_F(FramedTilesAndQueues, TheQueuePanelsRowsAreWholeAndReadableUnderTheTiles)
     ASSERT_GT(queues.rowCount(), 1) << "the simulator's agents are in several queues";
     EXPECT_GE(panel.font().pointSizeF(), TileFit::kSmallestPoints);
     EXPECT_GE(panel.horizontalHeader()->font().pointSizeF(), TileFit::kSmallestPoints);
-    EXPECT_FALSE(panel.geometry().intersects(tiles->geometry())) << "the panel hides no tile";
+    auto inWindow = [&](const QWidget& widget) {
+        return QRect(widget.mapTo(window.get(), QPoint(0, 0)), widget.size());
+    };
+    EXPECT_FALSE(inWindow(panel).intersects(inWindow(*tiles))) << "the panel hides no tile";
 
     const QRect room = panel.viewport()->rect();
     const QFontMetrics metrics(panel.font());
+    // A cell's text keeps this much room at either side, as the style lays out an item.
+    const int textMargin =
+        panel.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &panel) + 1;
     int wholeRows = 0;
     for (int row = 0; row < queues.rowCount(); ++row) {
         const QRect first = panel.visualRect(queues.index(row, 0));
@@ -167,7 +180,7 @@ TEST_F(FramedTilesAndQueues, TheQueuePanelsRowsAreWholeAndReadableUnderTheTiles)
             const QRect rect = panel.visualRect(cell);
             const QString text = cell.data().toString();
             EXPECT_TRUE(room.contains(rect)) << text.toStdString() << " lies outside the panel";
-            EXPECT_LE(metrics.horizontalAdvance(text), rect.width())
+            EXPECT_LE(metrics.horizontalAdvance(text) + 2 * textMargin, rect.width())
                 << text.toStdString() << " is cut in a column " << rect.width() << " wide";
         }
     }
