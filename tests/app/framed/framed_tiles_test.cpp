@@ -115,36 +115,55 @@ class FramedTilesAndQueues : public testing::Test {
     TilesView* tiles = nullptr;
 };
 
+// How the tiles lie now: how many lie outside the view (to be scrolled to), and the first
+// whose texts do not all show whole, or -1.
+struct TilesSeen {
+    int outside = 0;
+    int firstCut = -1;
+};
+
+TilesSeen tilesSeen(const TilesView& tiles) {
+    const QRect room = tiles.viewport()->rect();
+    const int textRoom = tiles.fit().tile.width() - TileFit::kGap - 2 * TileFit::kPadding;
+    TilesSeen seen;
+    for (int row = 0; row < tiles.rows().rowCount(); ++row) {
+        if (!room.contains(tiles.visualRect(tiles.rows().index(row, 0)))) ++seen.outside;
+        for (const WholeTileText& whole : textsShownWhole(tiles.rows().tileAt(row), tiles.font())) {
+            if (QFontMetrics(whole.font).horizontalAdvance(whole.text) > textRoom &&
+                seen.firstCut < 0)
+                seen.firstCut = row;
+        }
+    }
+    return seen;
+}
+
 TEST_F(FramedTilesAndQueues, EveryTileTextIsWholeAndLargeEnoughAndAllFitFromFullHdUp) {
     ASSERT_NO_FATAL_FAILURE(startMaximisedBoard());
+    // The window's parts may still settle (the counters strip takes a second line once it
+    // has counted): the tiles are judged once they hold what they should, or at the limit.
+    TilesSeen seen;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            seen = tilesSeen(*tiles);
+            return seen.firstCut < 0 && (seen.outside == 0) == bigScreen();
+        },
+        kFramedTilesWaitMs / 6));
     const TileFit& fit = tiles->fit();
     const QFont font = tiles->font();
     EXPECT_GE(font.pointSizeF(), TileFit::kSmallestPoints);
     EXPECT_EQ(fit.scrolls, !bigScreen()) << "the tiles scroll only on a small screen";
     EXPECT_EQ(tiles->verticalScrollBar()->isVisible(), !bigScreen());
-
-    const QRect room = tiles->viewport()->rect();
-    const int textRoom = fit.tile.width() - TileFit::kGap - 2 * TileFit::kPadding;
-    int outside = 0;
-    int firstCut = -1;
-    for (int row = 0; row < kFramedAgents; ++row) {
-        const QRect tile = tiles->visualRect(tiles->rows().index(row, 0));
-        if (!room.contains(tile)) ++outside;
-        for (const WholeTileText& whole : textsShownWhole(tiles->rows().tileAt(row), font)) {
-            if (QFontMetrics(whole.font).horizontalAdvance(whole.text) > textRoom && firstCut < 0)
-                firstCut = row;
-        }
-    }
-    EXPECT_EQ(firstCut, -1)
-        << "tile " << firstCut << " ("
-        << TileRows::spokenText(tiles->rows().tileAt(std::max(firstCut, 0))).toStdString()
+    EXPECT_EQ(seen.firstCut, -1)
+        << "tile " << seen.firstCut << " ("
+        << TileRows::spokenText(tiles->rows().tileAt(std::max(seen.firstCut, 0))).toStdString()
         << ") is cut in a tile " << fit.tile.width() << " wide";
     EXPECT_TRUE(fit.tile.height() >= TileFit::tileNeeds(font).height())
         << "three lines in a tile " << fit.tile.height() << " high";
     if (bigScreen())
-        EXPECT_EQ(outside, 0) << "every agent on the screen, " << fit.columns << " a line";
+        EXPECT_EQ(seen.outside, 0) << "every agent on the screen, " << fit.columns << " a line, "
+                                   << tiles->viewport()->height() << " px high";
     else
-        EXPECT_GT(outside, 0) << "the rest scroll";
+        EXPECT_GT(seen.outside, 0) << "the rest scroll";
     EXPECT_TRUE(modals->shown.empty());
 }
 
