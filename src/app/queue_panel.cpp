@@ -110,7 +110,9 @@ void QueuePanel::refresh() {
     figures_.recount();
     model_->figuresChanged();
     resizeColumnsToContents();
-    if (besideAction_->isChecked()) place();  // the width follows the longest names
+    // Beside, the width follows the longest names; below, the height follows the columns'
+    // need of a scroll bar.
+    if (besideAction_->isChecked() || sizeHint().height() != height()) place();
 }
 
 QSize QueuePanel::sizeHint() const {
@@ -126,8 +128,16 @@ QSize QueuePanel::sizeHint() const {
     }
     const int rows = std::clamp(sorted_->rowCount(), 1, kRowsBelow);
     const int rowHeight = verticalHeader()->defaultSectionSize();
-    return {0, frame + horizontalHeader()->sizeHint().height() + rows * rowHeight +
-                   horizontalScrollBar()->sizeHint().height()};
+    // Room for the horizontal scroll bar only where the columns need it: kept for nothing,
+    // it showed part of a further row, cut at the panel's edge. Told from the widths the
+    // panel gets below the rows, not from its scroll bar, which follows its present size.
+    const int columns =
+        horizontalHeader()->length() +
+        (sorted_->rowCount() > kRowsBelow ? verticalScrollBar()->sizeHint().width() : 0);
+    const int bar = columns + frame > grid_.viewport()->width()
+                        ? horizontalScrollBar()->sizeHint().height()
+                        : 0;
+    return {0, frame + horizontalHeader()->sizeHint().height() + rows * rowHeight + bar};
 }
 
 void QueuePanel::keyPressEvent(QKeyEvent* event) {

@@ -122,4 +122,42 @@ TEST_F(StateCountersWindowTest, SaveAndRestoreKeepTheStripAndTheSortedColumn) {
     EXPECT_EQ(gridOf(*restored).sorting().column(), kColumnDuration);
 }
 
+// Chips that find no room on one line go on to the next, so the last of many modes is
+// still there to be chosen in a narrow window; the rows give up the strip's new height.
+TEST_F(StateCountersWindowTest, ChipsWithoutRoomOnOneLineGoOnToTheNextAndCanBeChosen) {
+    auto window = makeWindow({"-colors"});
+    window->resize(640, 480);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    CMsflexgrid1& grid = gridOf(*window);
+    StateCountersStrip& strip = stripOf(*window);
+    const char* const modes[] = {"READY",      "NOTREADY", "ACWIB", "ACWOB", "OUTBOUND-NR",
+                                 "INBOUND-NR", "AUX6",     "AUX7",  "ACD",   "LOGGEDOUT"};
+    int agent = 7000;
+    for (const char* mode : modes) {
+        const std::string id = std::to_string(++agent);
+        const std::string body = id + ",Agent " + id + "," + mode + ",2000,0,0,IDLE,Q1";
+        receive(*window, body.c_str());
+    }
+    window->core().refresh();
+    const int rowsHeightBefore = grid.viewport()->height();
+    action(*window, "State counters")->trigger();
+    paintPendingChanges(grid);
+    const int oneLine = strip.fontMetrics().height() + 8;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.height() > oneLine; }))
+        << "one line " << oneLine << ", the strip " << strip.height();
+    EXPECT_EQ(grid.viewport()->height(), rowsHeightBefore - strip.height());
+    EXPECT_EQ(strip.geometry().top(), grid.viewport()->geometry().bottom() + 1);
+
+    // The last chip is painted: the arrow keys reach it and Enter chooses it.
+    strip.grab();  // painted: the keys go from chip to chip among those painted
+    strip.setFocus();
+    for (std::size_t press = 0; press < std::size(modes); ++press)
+        QTest::keyClick(&strip, Qt::Key_Right);
+    QTest::keyClick(&strip, Qt::Key_Return);
+    window->core().refresh();
+    ASSERT_EQ(grid.model()->rowCount(), 1);
+    EXPECT_EQ(grid.model()->index(0, kColumnMode).data().toString().toStdString(), "LOGGEDOUT");
+}
+
 }  // namespace

@@ -131,17 +131,6 @@ QPixmap renderFilledBoard(CBrevixDlg& window) {
     return window.grab();
 }
 
-// The filled board as tiles (the context menu's Tiles), in the grid's order; the rows come
-// back for the next picture.
-QPixmap renderTiles(CBrevixDlg& window) {
-    window.viewOptions().setTilesShown(true);
-    settle();
-    const QPixmap picture = window.grab();
-    window.viewOptions().setTilesShown(false);
-    settle();
-    return picture;
-}
-
 // The filled board after its server went away, with -reconnect: the link state counts down to
 // the next attempt and the rows are veiled as stale.
 QPixmap renderReconnecting(CBrevixDlg& window) {
@@ -165,8 +154,9 @@ struct Picture {
 };
 
 constexpr Picture kPictures[] = {
-    {"main-window.png", renderMainWindow},          {"about-box.png", renderAboutBox},
-    {"board-filled.png", renderFilledBoard},        {"board-tiles.png", renderTiles},
+    {"main-window.png", renderMainWindow},
+    {"about-box.png", renderAboutBox},
+    {"board-filled.png", renderFilledBoard},
     {"board-reconnecting.png", renderReconnecting},
 };
 

@@ -17,7 +17,11 @@ namespace {
 constexpr int kChipPadding = 4;
 constexpr int kChipGap = 5;
 constexpr int kStripPadding = 4;
+constexpr int kLineGap = kStripPadding / 2;
+// Chips that find no room on one line go on to the next, up to this many.
+constexpr int kMostLines = 3;
 const QString kDot = QStringLiteral(" \u00B7 ");
+const QString kEllipsis(QChar(0x2026));
 // The widest a chip's count and longest time read: 400 agents, ten hours and more.
 const QString kWidestFigures = QStringLiteral(" 000 \u00B7 00:00:00");
 }  // namespace
@@ -55,7 +59,27 @@ void StateCountersStrip::followGridFit(bool fitted) {
 }
 
 QSize StateCountersStrip::sizeHint() const {
-    return {0, fontMetrics().height() + 2 * kStripPadding};
+    return {0, blockHeight(lines_) + kStripPadding};
+}
+
+int StateCountersStrip::blockHeight(int lines) const {
+    const int chipHeight = fontMetrics().height() + kStripPadding;
+    return lines * chipHeight + (lines - 1) * kLineGap;
+}
+
+void StateCountersStrip::resizeEvent(QResizeEvent*) {
+    recountIfChanged();
+    followLines(placeChips(width()).lines);
+}
+
+// The strip grows or shrinks by lines once the grid's layout that sized it is done: the
+// grid places its footer by the strip's height.
+void StateCountersStrip::followLines(int lines) {
+    if (lines == lines_) return;
+    lines_ = lines;
+    updateGeometry();
+    QMetaObject::invokeMethod(
+        this, [this] { grid_.setFooter(this, shown_); }, Qt::QueuedConnection);
 }
 
 void StateCountersStrip::gridChanged() {
@@ -113,37 +137,66 @@ StateCountersStrip::ShownChip StateCountersStrip::shownChip(const StateCounters:
     return shown;
 }
 
-// The totals keep their place at the right end; chips that find no room before them give
-// way to an ellipsis (the tooltip and the screen reader have them all). Whether a chip fits
-// is judged by its widest figures, so the same chips give way at every refresh.
+// The totals keep their place at the first line's right end; chips that find no room before
+// them go on to the next line, and past the last line give way to an ellipsis (the tooltip
+// and the screen reader have them all). Whether a chip fits is judged by its widest figures,
+// so the same chips keep their places at every refresh.
+StateCountersStrip::ChipPlaces StateCountersStrip::placeChips(int width) const {
+    const QFontMetrics metrics = fontMetrics();
+    const int totalsLeft =
+        std::max(kStripPadding, width - kStripPadding - metrics.horizontalAdvance(totals_));
+    const int ellipsisRoom = metrics.horizontalAdvance(kEllipsis) + kChipGap;
+    auto rightOf = [&](int line) {
+        return line == 0 ? totalsLeft - kChipGap : width - kStripPadding;
+    };
+    ChipPlaces places;
+    int line = 0;
+    int x = kStripPadding;
+    int reserved = kStripPadding;
+    for (std::size_t at = 0; at < chips_.size(); ++at) {
+        const ShownChip& chip = chips_[at];
+        const int widest = metrics.horizontalAdvance(chip.widest) + 2 * kChipPadding;
+        const bool last = at + 1 == chips_.size();
+        auto fits = [&] {
+            const bool ellipsisAfter = !last && line + 1 == kMostLines;
+            return reserved + widest + (ellipsisAfter ? ellipsisRoom : 0) <= rightOf(line);
+        };
+        if (!fits() && reserved > kStripPadding && line + 1 < kMostLines) {
+            ++line;
+            x = kStripPadding;
+            reserved = kStripPadding;
+        }
+        if (!fits()) {
+            places.ellipsis = QPoint(x, line);
+            break;
+        }
+        places.chips.push_back(QPoint(x, line));
+        x += metrics.horizontalAdvance(chip.text) + 2 * kChipPadding + kChipGap;
+        reserved += widest + kChipGap;
+    }
+    places.lines = line + 1;
+    return places;
+}
+
 void StateCountersStrip::paintEvent(QPaintEvent*) {
     recountIfChanged();
     QPainter painter(this);
     const QFontMetrics metrics = fontMetrics();
     const int chipHeight = metrics.height() + kStripPadding;
-    const int top = (height() - chipHeight) / 2;
+    const ChipPlaces places = placeChips(width());
+    const int top = (height() - blockHeight(places.lines)) / 2;
+    auto lineTop = [&](int line) { return top + line * (chipHeight + kLineGap); };
     const int totalsWidth = metrics.horizontalAdvance(totals_);
     const int totalsLeft = std::max(kStripPadding, width() - kStripPadding - totalsWidth);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRect(totalsLeft, top, totalsWidth, chipHeight),
+    painter.drawText(QRect(totalsLeft, lineTop(0), totalsWidth, chipHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, totals_);
 
-    const QString ellipsis(QChar(0x2026));
-    const int roomForEllipsis = metrics.horizontalAdvance(ellipsis) + kChipGap;
-    int x = kStripPadding;
-    int reserved = kStripPadding;
     chipBoxes_.clear();
-    for (std::size_t at = 0; at < chips_.size(); ++at) {
+    for (std::size_t at = 0; at < places.chips.size(); ++at) {
         const ShownChip& chip = chips_[at];
-        const int chipWidth = metrics.horizontalAdvance(chip.text) + 2 * kChipPadding;
-        reserved += metrics.horizontalAdvance(chip.widest) + 2 * kChipPadding + kChipGap;
-        const bool last = at + 1 == chips_.size();
-        if (reserved - kChipGap + (last ? 0 : roomForEllipsis) > totalsLeft - kChipGap) {
-            painter.drawText(QRect(x, top, roomForEllipsis, chipHeight), Qt::AlignVCenter,
-                             ellipsis);
-            break;
-        }
-        const QRect box(x, top, chipWidth, chipHeight);
+        const QRect box(places.chips[at].x(), lineTop(places.chips[at].y()),
+                        metrics.horizontalAdvance(chip.text) + 2 * kChipPadding, chipHeight);
         painter.fillRect(box, chip.back);
         painter.setPen(chip.fore);
         painter.drawText(box, Qt::AlignCenter, chip.text);
@@ -151,8 +204,13 @@ void StateCountersStrip::paintEvent(QPaintEvent*) {
         if (hasFocus() && static_cast<int>(at) == focusChip_)
             painter.drawRect(box.adjusted(0, 0, -1, -1));
         chipBoxes_.push_back(box);
-        x = box.right() + 1 + kChipGap;
     }
+    if (places.ellipsis.x() >= 0) {
+        painter.drawText(QRect(places.ellipsis.x(), lineTop(places.ellipsis.y()),
+                               metrics.horizontalAdvance(kEllipsis) + kChipGap, chipHeight),
+                         Qt::AlignVCenter, kEllipsis);
+    }
+    followLines(places.lines);  // other chips may need other lines
 }
 
 void StateCountersStrip::setFilterNote(const QString& note) {

@@ -15,8 +15,7 @@ const QColor kNeutralBack(0xE4, 0xE6, 0xEA);
 const QColor kNeutralFore(0x20, 0x20, 0x20);
 // Light enough over any state colour for the text to stay readable.
 constexpr int kOverlayAlpha = 56;
-// The gap between neighbouring tiles.
-constexpr int kGap = 1;
+constexpr int kGap = TileFit::kGap;
 
 bool isBlackOnWhite(const QColor& fore, const QColor& back) {
     return fore == QColor(Qt::black) && back == QColor(Qt::white);
@@ -75,14 +74,14 @@ const QString& TileDelegate::fitted(const QString& text, const QFont& font) cons
     auto found = fittedTexts_.constFind(key);
     if (found != fittedTexts_.constEnd()) return *found;
     if (fittedTexts_.size() >= kMostRemembered) fittedTexts_.clear();
-    const int room = size_.width() - 1 - 2 * TileFit::kPadding;
+    const int room = size_.width() - kGap - 2 * TileFit::kPadding;
     return *fittedTexts_.insert(key, QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
 }
 
 // Three lines, the name's in bold, centred in the tile as one block.
 int TileDelegate::textTop(const QRect& box) const {
     const int block = nameHeight_ + 2 * lineHeight_;
-    return box.top() + std::max(TileFit::kPadding, (box.height() - block) / 2);
+    return box.top() + std::max(TileFit::kVerticalPadding, (box.height() - block) / 2);
 }
 
 QRect TileDelegate::durationLine(const QRect& tile) const {

@@ -11,6 +11,10 @@ constexpr int kLines = 3;
 // The widest duration a tile shows whole, with the alarm marker: days, hours, minutes,
 // seconds (8 is among the widest digits in common faces).
 const QString kWidestDuration = QStringLiteral("! 888 88:88:88");
+// The widest of the modes' own titles: at the smallest size it is wider than the duration,
+// and a tile only as wide as the duration cut it short. The auxiliary modes' titles the
+// options file sets (up to 15 characters) may still be cut short, as long names are.
+const QString kWidestModeTitle = QStringLiteral("OUTBOUND-NR");
 
 QFont atPoints(QFont font, double points) {
     font.setPointSizeF(points);
@@ -39,8 +43,9 @@ QSize TileFit::tileNeeds(const QFont& font) {
     bold.setBold(true);
     const int duration = std::max(QFontMetrics(font).horizontalAdvance(kWidestDuration),
                                   QFontMetrics(italic).horizontalAdvance(kWidestDuration));
+    const int widest = std::max(duration, QFontMetrics(font).horizontalAdvance(kWidestModeTitle));
     const int lines = QFontMetrics(bold).height() + (kLines - 1) * QFontMetrics(font).height();
-    return {duration + 2 * kPadding, lines + 2 * kPadding};
+    return {widest + 2 * kPadding + kGap, lines + 2 * kVerticalPadding + kGap};
 }
 
 TileFit TileFit::of(QSize area, int tiles, const QFont& font, int scrollBarWidth) {

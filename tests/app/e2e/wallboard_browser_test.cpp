@@ -180,6 +180,11 @@ TEST_F(WallboardBrowserTest, TheQueuesViewShowsEachQueuesFiguresLarge) {
     EXPECT_EQ(awaitValue(browser, counts, wanted), wanted);
     EXPECT_EQ(browser.evaluate("getComputedStyle(document.getElementById('blocks')).display"),
               "none");
+    // Nor what tells of the rows: their page number and their extension states' legend.
+    EXPECT_EQ(browser.evaluate("['page', 'legend'].map(id => "
+                               "getComputedStyle(document.getElementById(id)).visibility)"
+                               ".join(' ')"),
+              "hidden hidden");
     EXPECT_EQ(browser.evaluate("document.getElementById('queues').getAttribute('aria-label')"),
               "queues");
     // Readable from afar: the letters of a wall screen's rows, and no cell cut.

@@ -20,52 +20,12 @@
 #include "app/modal_answerer.h"
 #include "app/qt_thread_checker.h"
 #include "board/agent_columns.h"
+#include "framed_display.h"
 #include "support/fake_clock.h"
 #include "support/temp_work_dir.h"
 #include "x_session.h"
 
-#if defined(__SANITIZE_THREAD__)
-// On a real X display Qt also goes through libX11 and its extension libraries (cursors, render),
-// which take and drop libX11's locks across library boundaries that the checker, without
-// those libraries built for it, cannot follow. Calls from uninstrumented libraries are left
-// out; our own code is checked as before.
-extern "C" const char* __tsan_default_options() {
-    return "ignore_noninstrumented_modules=1";
-}
-#endif
-
-#if defined(__SANITIZE_ADDRESS__)
-// On a real X display Qt's platform talks to the session bus through libdbus, which keeps a
-// buffer of its own until the process ends.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so.3\n";
-}
-#endif
-
 namespace {
-
-// One X session and one application for all tests of the run.
-class FramedDisplay : public testing::Environment {
-  public:
-    void SetUp() override {
-        skipReason = XSession::missingPrograms();
-        if (!skipReason.empty()) return;
-        if (!session.start()) return;  // the tests fail on the missing display
-        ::setenv("DISPLAY", session.display().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        application = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { application.reset(); }
-
-    static inline std::string skipReason;
-    static inline XSession session;
-    static inline std::unique_ptr<QApplication> application;
-
-  private:
-    int argc = 1;
-    char name[7] = "brevix";
-    char* argv[2] = {name, nullptr};
-};
 
 // An upper bound only: a window manager on a machine busy with other builds and tests may
 // take seconds to frame and resize a window.
@@ -217,9 +177,3 @@ TEST_F(FramedWindow, AFittedBoardMaximisedFillsTheScreenSortedWithItsCountersAnd
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    testing::AddGlobalTestEnvironment(new FramedDisplay);
-    return RUN_ALL_TESTS();
-}

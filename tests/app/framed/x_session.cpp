@@ -91,18 +91,18 @@ std::string XSession::missingPrograms() {
     return missing.empty() ? "" : "not installed: " + missing;
 }
 
-bool XSession::start() {
-    if (startServer() && startWindowManager()) return true;
+bool XSession::start(const std::string& screenSize) {
+    if (startServer(screenSize) && startWindowManager()) return true;
     stop();
     return false;
 }
 
 // Xvfb writes the display number it chose to the descriptor it is given, once it listens.
-bool XSession::startServer() {
+bool XSession::startServer(const std::string& screenSize) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return false;
     server_ = startChild({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
-                          "1920x1080x24", "-nolisten", "tcp"},
+                          screenSize + "x24", "-nolisten", "tcp"},
                          "", ends[1]);
     ::close(ends[1]);
     std::string number;

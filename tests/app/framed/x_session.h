@@ -18,12 +18,13 @@ class XSession {
     // Why the session cannot be had on this machine (a program is missing), or empty.
     static std::string missingPrograms();
 
-    // Starts both and waits until the window manager runs; false, with both stopped, if not.
-    bool start();
+    // Starts both, the screen `screenSize` ("<width>x<height>") big, and waits until the
+    // window manager runs; false, with both stopped, if not.
+    bool start(const std::string& screenSize = "1920x1080");
     const std::string& display() const { return display_; }
 
   private:
-    bool startServer();
+    bool startServer(const std::string& screenSize);
     bool startWindowManager();
     bool windowManagerRuns() const;
     void stop();

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -14,8 +15,9 @@
 class CMsflexgrid1;
 class QAction;
 
-// The one-line strip under the grid with the state counters: a chip for each mode title
-// shown ("ACD 23 · 0:14:05"), in the mode's colours when -colors is on, then the totals.
+// The strip under the grid with the state counters: a chip for each mode title shown
+// ("ACD 23 · 0:14:05"), in the mode's colours when -colors is on, then the totals; one line,
+// or a few where the chips need them.
 // It counts afresh when it is painted after the grid changed, so a stream of messages costs
 // one count a frame and no timer of its own. A screen reader reads the same text as the
 // strip's text, a status whose changes it is told of. A click on a chip, or Enter on the chip
@@ -47,6 +49,7 @@ class StateCountersStrip final : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -59,6 +62,17 @@ class StateCountersStrip final : public QWidget {
         QByteArray title;  // as the server writes it; empty for the shared last chip
     };
 
+    // Where the chips lie at this width: each painted chip's left and line, and where the
+    // ellipsis goes (x < 0: none).
+    struct ChipPlaces {
+        std::vector<QPoint> chips;
+        QPoint ellipsis{-1, 0};
+        int lines = 1;
+    };
+
+    ChipPlaces placeChips(int width) const;
+    int blockHeight(int lines) const;
+    void followLines(int lines);
     void gridChanged();
     void chooseChip(int index);
     void recountIfChanged();
@@ -76,5 +90,6 @@ class StateCountersStrip final : public QWidget {
     int focusChip_ = 0;
     std::function<void(const char*)> chosen_;
     QString totals_;
+    int lines_ = 1;
     QString filterNote_;
 };
