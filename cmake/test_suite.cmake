@@ -78,7 +78,7 @@ function(brevix_test_program target label)
   # for them all. A fixture in an anonymous namespace is then not in "the main file", which
   # GCC would warn of; a file whose helpers share a name with a neighbour's stays on its own
   # (SKIP_UNITY_BUILD_INCLUSION where the program is defined).
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()

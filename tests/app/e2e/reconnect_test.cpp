@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kRegistered = "Registration to server succeeded";
+constexpr const char* kRegisteredStatus = "Registration to server succeeded";
 
 class Reconnect : public SimulatedBoardTest {
   protected:
@@ -31,7 +31,7 @@ class Reconnect : public SimulatedBoardTest {
     }
     int registrations() const {
         const std::vector<std::string>& texts = watch->statusTexts();
-        return static_cast<int>(std::count(texts.begin(), texts.end(), kRegistered));
+        return static_cast<int>(std::count(texts.begin(), texts.end(), kRegisteredStatus));
     }
     // Runs events until `done`, noting every link state text shown on the way.
     template <class Condition>
