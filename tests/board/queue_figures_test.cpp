@@ -41,7 +41,7 @@ std::string rowText(const QueueFigures::Queue& queue) {
 
 constexpr int64_t kNow = 2000;
 
-const FiguresCase kCases[] = {
+const FiguresCase kFiguresCases[] = {
     {"an agent counts in each of its queues",
      0,
      {{1000, "A1", "READY", "Sales|Support"}, {1500, "A2", "ACD", "Support"}},
@@ -106,7 +106,7 @@ TEST_P(QueueFiguresTest, CountsTheShownAgentsPerQueue) {
     EXPECT_EQ(rows, c.expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QueueFiguresTest, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, QueueFiguresTest, testing::ValuesIn(kFiguresCases));
 
 // The queue filter box hides rows, and the figures count what the grid shows.
 TEST(QueueFiguresFilterTest, FollowsTheRowsTheQueueFilterBoxLeaves) {
