@@ -113,6 +113,11 @@ DayTotalsWindow::DayTotalsWindow(QWidget& parent, Figures figures, const ServerT
         buttons->addButton(QStringLiteral("Export CSV..."), QDialogButtonBox::ActionRole);
     connect(exportButton, &QPushButton::clicked, this, &DayTotalsWindow::exportCsv);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    // Enter on a row opens that agent's day; the table passes the key on to the dialog, which
+    // would press its default button as well.
+    for (QAbstractButton* button : buttons->buttons()) {
+        if (auto* push = qobject_cast<QPushButton*>(button)) push->setAutoDefault(false);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
     layout->addWidget(buttons);
