@@ -10,7 +10,7 @@ set -euo pipefail
 demo_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev qt6-svg-dev qt6-websockets-dev qt6-qpa-plugins libsqlite3-dev
-  xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-wine openbox wmctrl
+  xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-wine openbox wmctrl xdotool
 )
 test_packages=(
   libgtest-dev googletest

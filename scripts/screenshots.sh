@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Renders the main window, the About box and a board filled with agents into docs/screenshots/ on a private X server,
 # then photographs 400 agents as tiles with the queue panel, maximised under a window manager
-# (scripts/tiles-screenshot.sh), and the wallboard in Chromium (scripts/wallboard-screenshot.sh).
+# (scripts/tiles-screenshot.sh), the Day totals and an agent's day of -history
+# (scripts/history-screenshot.sh), and the wallboard in Chromium (scripts/wallboard-screenshot.sh).
 #   scripts/screenshots.sh [build directory]     (default: build)
 # Builds brevix-screenshots in the given build directory if needed, starts Xvfb on a free
 # display number, renders, and stops the X server again, also when something fails.
@@ -38,6 +39,7 @@ cp "$repo/docs/sample/Brevix.ini" "$workdir/"
 # The tiles and the queue panel, and the wallboard in Chromium, against the simulator, at
 # 1920x1080.
 bash "$repo/scripts/tiles-screenshot.sh" "$build" 1920x1080 "$output/board-tiles.png"
+bash "$repo/scripts/history-screenshot.sh" "$build" "$output"
 bash "$repo/scripts/wallboard-screenshot.sh" "$build"
 bash "$repo/scripts/wallboard-screenshot.sh" "$build" 1920x1080 "$output/wallboard-tiles.png" \
     "?view=tiles"

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
@@ -104,9 +105,8 @@ DayTotalsWindow::DayTotalsWindow(QWidget& parent, Figures figures, const ServerT
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setAccessibleName(QStringLiteral("Day totals per agent"));
     table_->verticalHeader()->hide();
-    connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
-        openAgent_(sorted_->index(index.row(), kAgentId).data(kAgentIdRole).toByteArray());
-    });
+    connect(table_, &QTableView::activated, this, &DayTotalsWindow::openAgentAt);
+    table_->installEventFilter(this);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton* exportButton =
@@ -126,6 +126,21 @@ DayTotalsWindow::DayTotalsWindow(QWidget& parent, Figures figures, const ServerT
 // The record gives the agents in the order it first saw them, new ones last: the rows are
 // changed in place and new ones added, so that the current row, the selection and a screen
 // reader's place stay where they were.
+void DayTotalsWindow::openAgentAt(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    openAgent_(sorted_->index(index.row(), kAgentId).data(kAgentIdRole).toByteArray());
+}
+
+// Enter on a row opens that agent's day, and goes no further: the table would hand it on to
+// the window, which presses its default button (Export CSV...) with it.
+bool DayTotalsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != table_ || event->type() != QEvent::KeyPress) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+    openAgentAt(table_->currentIndex());
+    return true;
+}
+
 void DayTotalsWindow::refill() {
     const std::vector<AgentDayFigures> agents = figures_();
     const int known = model_->rowCount();

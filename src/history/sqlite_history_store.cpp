@@ -113,13 +113,21 @@ bool SqliteHistoryStore::write(const HistoryEntry* entries, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (!writeOne(entries[i])) {
             noteError();
-            execute("ROLLBACK");
+            rollBackIfOpen();
             return false;
         }
     }
     if (execute("COMMIT")) return true;
-    execute("ROLLBACK");
+    rollBackIfOpen();
     return false;
+}
+
+// SQLite rolls a transaction back by itself on some errors (a full disk among them); a
+// ROLLBACK then would fail and put its own message in place of the cause.
+void SqliteHistoryStore::rollBackIfOpen() {
+    if (sqlite3_get_autocommit(database_) == 0) {
+        sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 bool SqliteHistoryStore::writeOne(const HistoryEntry& entry) {

@@ -138,6 +138,7 @@ TEST_F(HistoryWindow, KeepsEveryAppliedMessageAndShowsTheDayTotals) {
         QTest::keyClick(view, Qt::Key_Return);
         auto* day = totals->findChild<AgentDayWindow*>();
         ASSERT_NE(day, nullptr);
+        EXPECT_TRUE(modals.shown.empty());  // Enter opened the day and pressed no button
         EXPECT_EQ(day->windowTitle(), "Agent day - 7001 Ann Lee");
         const QStringList lines = day->periodsText().split(QLatin1Char('\n'));
         EXPECT_TRUE(lines.front().endsWith("  no link")) << lines.front().toStdString();

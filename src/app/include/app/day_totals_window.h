@@ -34,7 +34,11 @@ class DayTotalsWindow final : public QDialog {
     QByteArray csv() const;
     const QTableView& table() const { return *table_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void openAgentAt(const QModelIndex& index);
     void exportCsv();
 
     Figures figures_;

@@ -34,6 +34,7 @@ class SqliteHistoryStore final : public HistoryStore {
     bool writeOne(const HistoryEntry& entry);
     bool execute(const char* sql);
     void noteError();
+    void rollBackIfOpen();
     void close();
     // Renames the file (and its journal) to <path>.damaged-<date>-<time>; false when it
     // could not.
