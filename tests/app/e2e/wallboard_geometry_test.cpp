@@ -8,9 +8,11 @@
 #include <QTcpServer>
 #include <QTest>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 
+#include "board/queue_names.h"
 #include "headless_browser.h"
 #include "simulated_board_test.h"
 
@@ -126,6 +128,29 @@ const QString kMeasureTiles = QStringLiteral(R"JS((() => {
            capHeight: Number(document.body.dataset.capHeight) };
 })())JS");
 
+// The queues (?view=queues): every queue's row on the screen, its cells apart from their
+// neighbours and every text in them whole (a queue's name, its counts, the longest waits).
+const QString kMeasureQueues = QStringLiteral(R"JS((() => {
+  const faults = [];
+  const rows = [...document.querySelectorAll("#queues tr")];
+  for (const row of rows) {
+    const cells = [...row.children];
+    const queue = cells[0].textContent;
+    cells.forEach((cell, column) => {
+      const box = cell.getBoundingClientRect();
+      if (box.right > innerWidth || box.bottom > innerHeight)
+        faults.push(queue + ": column " + column + " off screen");
+      if (cell.scrollWidth > cell.clientWidth || cell.textContent.includes("\u2026"))
+        faults.push(queue + ": column " + column + " cut: " + cell.textContent);
+      if (column > 0 && box.left - cells[column - 1].getBoundingClientRect().right < 2)
+        faults.push(queue + ": cells " + (column - 1) + " and " + column + " touch");
+    });
+  }
+  const figure = document.querySelector("#queues td");
+  return { faults: faults.slice(0, 20), queues: rows.length - 1,
+           letters: figure ? parseFloat(getComputedStyle(figure).fontSize) : 0 };
+})())JS");
+
 class WallboardGeometryTest : public SimulatedBoardTest {
   protected:
     void SetUp() override {
@@ -210,6 +235,37 @@ TEST_F(WallboardGeometryTest, TilesKeepApartAndWholeOnEveryWallScreen) {
         EXPECT_GE(tiles * page["pages"].toInt(), kAgents) << "the pages hold every agent";
         EXPECT_LT(tiles * (page["pages"].toInt() - 1), kAgents) << "no page left empty";
         EXPECT_GE(page["capHeight"].toDouble(), 0.027 * height) << "letters too small for 4 m";
+    }
+}
+
+// ?view=queues: at every wall screen each queue's figures are whole, apart and on the screen,
+// in letters at least as large as the rows'.
+TEST_F(WallboardGeometryTest, QueuesStayWholeAndApartOnEveryWallScreen) {
+    const AgentTable& table = window->core().parts().table;
+    std::set<std::string, std::less<>> names;
+    for (int32_t at = 0; at < table.count(); ++at)
+        forEachQueueName(table.record(at).queues.c_str(),
+                         [&](std::string_view queue) { names.emplace(queue); });
+    const int queues = static_cast<int>(names.size());
+    ASSERT_GT(queues, 1);
+    HeadlessBrowser browser(workDir.path() / "profile");
+    ASSERT_TRUE(openWithEveryAgent(browser, QStringLiteral("?view=queues")))
+        << "Chromium did not show every agent";
+
+    for (const auto& [width, height] : kWallScreens) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        ASSERT_TRUE(showAt(browser, width, height));
+        QJsonObject page;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                page = browser.evaluate(kMeasureQueues).toObject();
+                return page["queues"].toInt() == queues;
+            },
+            10000))
+            << "the page shows " << page["queues"].toInt() << " of " << queues << " queues";
+        for (const QJsonValue& fault : page["faults"].toArray())
+            ADD_FAILURE() << fault.toString().toStdString();
+        EXPECT_GE(page["letters"].toDouble(), 0.027 * height / 0.7) << "letters too small for 4 m";
     }
 }
 
