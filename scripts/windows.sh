@@ -5,16 +5,23 @@
 # offscreen platform, and then runs the board live under Wine on a private Xvfb display
 # (Windows platform plugin, openbox) against tavrel-sim.exe on 127.0.0.1: it times the
 # start-up to the window, beside the Linux program's when build/release holds one (or the one
-# BREVIX_LINUX_PROGRAM names), and takes the screenshot docs/screenshots/board-wine.png.
+# BREVIX_LINUX_PROGRAM names), and takes a screenshot, <build folder>/live/board-wine.png.
 #   scripts/windows.sh [build folder, default build/windows]
 #   BREVIX_WINDOWS_CACHE=<folder>  the Qt cache (default /var/cache/brevix-windows)
+#   BREVIX_WINDOWS_SCREENSHOT=<file>  also copies the screenshot there, e.g. the documentation's
+#                                  docs/screenshots/board-wine.png (left alone otherwise)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${1:-build/windows}
 started=$(date +%s)
 
-qt=$(bash scripts/windows-qt.sh | tail -n 1)
+# windows-qt.sh shows its progress and its errors on standard error and prints only the Qt
+# prefix on standard output.
+qt=$(bash scripts/windows-qt.sh) || {
+  echo "windows.sh: no Qt for Windows, so no brevix.exe (the Qt build's error is above)" >&2
+  exit 1
+}
 # The Qt is built for Windows; its moc, rcc and uic are the host's, of the same version.
 # The tests' precompiled headers stay off: they are not tried with that static Qt.
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
@@ -129,7 +136,11 @@ board_pid=$!
 window=$(board_window)
 [ -n "$window" ] || { echo "brevix.exe showed no window" >&2; exit 1; }
 sleep "${BREVIX_WINDOWS_LIVE_SECONDS:-8}"
-import -window "$window" -frame docs/screenshots/board-wine.png
-echo "the live board under Wine: docs/screenshots/board-wine.png"
+import -window "$window" -frame "$work/board-wine.png"
+echo "the live board under Wine: $work/board-wine.png"
+if [ -n "${BREVIX_WINDOWS_SCREENSHOT:-}" ]; then
+  cp "$work/board-wine.png" "$BREVIX_WINDOWS_SCREENSHOT"
+  echo "copied to $BREVIX_WINDOWS_SCREENSHOT"
+fi
 echo "windows.sh took $(($(date +%s) - started)) s"
 ((tests_passed)) || { echo "some tests failed under Wine (above)" >&2; exit 1; }
