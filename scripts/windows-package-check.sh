@@ -5,7 +5,10 @@
 # - the installer run silently (/S) for the user: the files in %LOCALAPPDATA%\Programs\Brevix,
 #   the sample options in the user's folder %APPDATA%\Brevix, the Start menu entries "Brevix"
 #   and "Brevix wallboard" (program, arguments, working folder) and the Uninstall key
-#   (wine reg query); the installed simulator runs from there;
+#   (wine reg query); the installed simulator runs from there; with a display (DISPLAY, as
+#   scripts/windows.sh gives it), the installed brevix.exe, started in the entries' working
+#   folder, goes live against the installed simulator on 127.0.0.1 and shows rows (its debug
+#   log there names agents; the screen is left in <build>/package-check/board-installed.png);
 # - the uninstaller run silently: no program file, entry or key is left, and the user's folder
 #   keeps its BrevixTable.cfg;
 # - the zip unpacked into a folder with a space and non-ASCII letters in its name: its files
@@ -21,8 +24,12 @@ rm -rf "$check"
 mkdir -p "$check"
 
 export WINEPREFIX=$check/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-server_pid=""
+server_pid="" sim_pid="" board_pid=""
 stop_wine() {
+  for pid in $board_pid $sim_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   wineserver -k >/dev/null 2>&1 || true
   [ -z "$server_pid" ] || wait "$server_pid" 2>/dev/null || true
 }
@@ -51,6 +58,38 @@ wait_for() {
   done
   return 1
 }
+# The board, started as the Start menu entry starts it (the installed program in the user's
+# folder), goes live against the installed simulator and receives agents.
+expect_board_live() {
+  (cd "$installed" && exec wine ./tavrel-sim.exe --host 127.0.0.1 --port 0 --agents 40 --rate 20) \
+    >"$check/tavrel-sim.out" 2>"$check/tavrel-sim.err" &
+  sim_pid=$!
+  local port=""
+  for _ in $(seq 300); do
+    port=$(tr -d '\r' <"$check/tavrel-sim.out" | sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p')
+    [ -n "$port" ] && break
+    sleep 0.2
+  done
+  [ -n "$port" ] || { fault "the installed tavrel-sim.exe did not listen"; return; }
+  (cd "$user_folder" && BREVIX_PRESS_START=1 exec wine "$installed/brevix.exe" -host127.0.0.1 \
+    "-port$port" -debug) >"$check/brevix.log" 2>&1 &
+  board_pid=$!
+  if wait_for board_has_rows || wait_for board_has_rows; then
+    sleep 3
+    import -window root "$check/board-installed.png"
+    echo "the installed board, live: $check/board-installed.png"
+  else
+    fault "the installed brevix.exe received no agents within 120 s"
+  fi
+  for pid in $board_pid $sim_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  board_pid="" sim_pid=""
+}
+# The debug log, in the working folder, names each agent message the board takes in.
+board_has_rows() { grep -qs 'update_agentTbl: agentid' "$user_folder"/BrevixLog-*.debug; }
+
 # The simulator, started from a folder as a user would, answers --help.
 expect_simulator_runs() {
   local answer
@@ -84,6 +123,11 @@ for value in 'DisplayName +REG_SZ +Brevix$' "DisplayVersion +REG_SZ +$version\$"
   grep -Eq "^ +$value" <<<"$registered" || fault "the Uninstall key lacks $value"
 done
 expect_simulator_runs "$installed"
+if [ -n "${DISPLAY:-}" ]; then
+  expect_board_live
+else
+  echo "the installed board's live run left out: no DISPLAY"
+fi
 
 echo "== the uninstaller, silently"
 printf 'a layout of the user\r\n' >"$user_folder/BrevixTable.cfg"

@@ -6,6 +6,8 @@
 # (Windows platform plugin, openbox) against tavrel-sim.exe on 127.0.0.1: it times the
 # start-up to the window, beside the Linux program's when build/release holds one (or the one
 # BREVIX_LINUX_PROGRAM names), and takes a screenshot, <build folder>/live/board-wine.png.
+# Last, it makes the installer and the portable zip (scripts/windows-package.sh) and checks
+# them under Wine (scripts/windows-package-check.sh).
 #   scripts/windows.sh [build folder, default build/windows]
 #   BREVIX_WINDOWS_CACHE=<folder>  the Qt cache (default /var/cache/brevix-windows)
 #   BREVIX_WINDOWS_SCREENSHOT=<file>  also copies the screenshot there, e.g. the documentation's
@@ -142,5 +144,17 @@ if [ -n "${BREVIX_WINDOWS_SCREENSHOT:-}" ]; then
   cp "$work/board-wine.png" "$BREVIX_WINDOWS_SCREENSHOT"
   echo "copied to $BREVIX_WINDOWS_SCREENSHOT"
 fi
+for pid in $board_pid $sim_pid; do
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+done
+board_pid="" sim_pid=""
+
+echo "== the installer and the zip"
+# Made from this build and checked in a fresh Wine prefix of their own, on the same display.
+package_passed=1
+bash scripts/windows-package.sh "$build" && bash scripts/windows-package-check.sh "$build" ||
+  package_passed=0
 echo "windows.sh took $(($(date +%s) - started)) s"
 ((tests_passed)) || { echo "some tests failed under Wine (above)" >&2; exit 1; }
+((package_passed)) || { echo "the installer or the zip failed their check (above)" >&2; exit 1; }
