@@ -12,7 +12,8 @@
 # - the uninstaller run silently: no program file, entry or key is left, and the user's folder
 #   keeps its BrevixTable.cfg;
 # - the zip unpacked into a folder with a space and non-ASCII letters in its name: its files
-#   are there and its simulator runs from there.
+#   are there, its simulator runs from there and, with a display, its board goes live there
+#   (board-zip.png).
 #   scripts/windows-package-check.sh [build folder, default build/windows]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,7 +25,7 @@ rm -rf "$check"
 mkdir -p "$check"
 
 export WINEPREFIX=$check/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-server_pid="" sim_pid="" board_pid=""
+server_pid="" sim_pid="" board_pid="" board_folder=""
 stop_wine() {
   for pid in $board_pid $sim_pid; do
     kill "$pid" 2>/dev/null || true
@@ -58,10 +59,13 @@ wait_for() {
   done
   return 1
 }
-# The board, started as the Start menu entry starts it (the installed program in the user's
-# folder), goes live against the installed simulator and receives agents.
+# The board of a program folder, started in a working folder, goes live against the
+# simulator of that program folder and receives agents; the screen goes to a picture.
+#   expect_board_live <program folder> <working folder> <picture name>
 expect_board_live() {
-  (cd "$installed" && exec wine ./tavrel-sim.exe --host 127.0.0.1 --port 0 --agents 40 --rate 20) \
+  local programs=$1 picture=$check/$3
+  board_folder=$2
+  (cd "$programs" && exec wine ./tavrel-sim.exe --host 127.0.0.1 --port 0 --agents 40 --rate 20) \
     >"$check/tavrel-sim.out" 2>"$check/tavrel-sim.err" &
   sim_pid=$!
   local port=""
@@ -70,16 +74,16 @@ expect_board_live() {
     [ -n "$port" ] && break
     sleep 0.2
   done
-  [ -n "$port" ] || { fault "the installed tavrel-sim.exe did not listen"; return; }
-  (cd "$user_folder" && BREVIX_PRESS_START=1 exec wine "$installed/brevix.exe" -host127.0.0.1 \
+  [ -n "$port" ] || { fault "tavrel-sim.exe in $programs did not listen"; return; }
+  (cd "$board_folder" && BREVIX_PRESS_START=1 exec wine "$programs/brevix.exe" -host127.0.0.1 \
     "-port$port" -debug) >"$check/brevix.log" 2>&1 &
   board_pid=$!
   if wait_for board_has_rows || wait_for board_has_rows; then
     sleep 3
-    import -window root "$check/board-installed.png"
-    echo "the installed board, live: $check/board-installed.png"
+    import -window root "$picture"
+    echo "the board of $programs, live: $picture"
   else
-    fault "the installed brevix.exe received no agents within 120 s"
+    fault "brevix.exe in $programs received no agents within 120 s"
   fi
   for pid in $board_pid $sim_pid; do
     kill "$pid" 2>/dev/null || true
@@ -88,7 +92,7 @@ expect_board_live() {
   board_pid="" sim_pid=""
 }
 # The debug log, in the working folder, names each agent message the board takes in.
-board_has_rows() { grep -qs 'update_agentTbl: agentid' "$user_folder"/BrevixLog-*.debug; }
+board_has_rows() { grep -qs 'update_agentTbl: agentid' "$board_folder"/BrevixLog-*.debug; }
 
 # The simulator, started from a folder as a user would, answers --help.
 expect_simulator_runs() {
@@ -124,9 +128,9 @@ for value in 'DisplayName +REG_SZ +Brevix$' "DisplayVersion +REG_SZ +$version\$"
 done
 expect_simulator_runs "$installed"
 if [ -n "${DISPLAY:-}" ]; then
-  expect_board_live
+  expect_board_live "$installed" "$user_folder" board-installed.png
 else
-  echo "the installed board's live run left out: no DISPLAY"
+  echo "the boards' live runs left out: no DISPLAY"
 fi
 
 echo "== the uninstaller, silently"
@@ -144,6 +148,8 @@ mkdir -p "$portable"
 python3 -m zipfile -e "$package/brevix-$version-windows-x64.zip" "$portable"
 for file in "${shipped[@]}"; do expect_file "$portable/Brevix-$version/$file"; done
 expect_simulator_runs "$portable/Brevix-$version"
+[ -z "${DISPLAY:-}" ] ||
+  expect_board_live "$portable/Brevix-$version" "$portable/Brevix-$version" board-zip.png
 
 ((faults == 0)) && echo "the installer and the zip behave under Wine"
 exit "$faults"
