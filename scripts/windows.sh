@@ -132,11 +132,19 @@ done
 [ -n "$port" ] || { echo "tavrel-sim.exe did not start" >&2; exit 1; }
 
 cp docs/sample/Brevix.ini "$work/"
-(cd "$work" && BREVIX_PRESS_START=1 exec wine "$exe" -host127.0.0.1 "-port$port" -colors -fit) \
-  >"$work/brevix.log" 2>&1 &
+rm -f "$work"/BrevixLog-*.debug
+(cd "$work" && BREVIX_PRESS_START=1 exec wine "$exe" -host127.0.0.1 "-port$port" -colors -fit \
+  -debug) >"$work/brevix.log" 2>&1 &
 board_pid=$!
 window=$(board_window)
 [ -n "$window" ] || { echo "brevix.exe showed no window" >&2; exit 1; }
+# Live with rows, not only a window: the debug log names each agent message the board takes in.
+for _ in $(seq 600); do
+  grep -qs 'update_agentTbl: agentid' "$work"/BrevixLog-*.debug && break
+  sleep 0.1
+done
+grep -qs 'update_agentTbl: agentid' "$work"/BrevixLog-*.debug ||
+  { echo "brevix.exe took in no agents within 60 s" >&2; exit 1; }
 sleep "${BREVIX_WINDOWS_LIVE_SECONDS:-8}"
 import -window "$window" -frame "$work/board-wine.png"
 echo "the live board under Wine: $work/board-wine.png"
