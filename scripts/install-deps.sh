@@ -17,7 +17,7 @@ test_packages=(
   clang clang-format libclang-rt-14-dev clang-tidy lld git locales
   chromium fonts-urw-base35 curl python3 at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   desktop-file-utils appstream man-db groff-base file libxml2-utils dpkg-dev lintian
-  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64
+  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 icoutils nsis
 )
 
 packages=("${demo_packages[@]}")

@@ -6,10 +6,15 @@
 # repository so that later runs and other clones reuse it; a stamp file marks a complete build
 # and a run that finds it does nothing.
 #   scripts/windows-qt.sh             builds it if need be; prints the Qt prefix on its last line
+#                                     (and only that on standard output: its progress and
+#                                     errors go to standard error)
 #   scripts/windows-qt.sh --is-built  only says by its exit status whether the cache holds it
 #   BREVIX_WINDOWS_CACHE=<folder>     the cache (default /var/cache/brevix-windows)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Standard output carries the prefix alone, so a caller that takes it with $(...) still shows
+# the progress and the errors of an hour's build; everything else goes to standard error.
+exec 3>&1 1>&2
 
 cache=${BREVIX_WINDOWS_CACHE:-/var/cache/brevix-windows}
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
@@ -25,7 +30,7 @@ if [ "${1:-}" = --is-built ]; then
   exit
 fi
 if [ -f "$stamp" ]; then
-  echo "$prefix"
+  echo "$prefix" >&3
   exit 0
 fi
 bash "$root/scripts/install-deps.sh"
@@ -78,18 +83,34 @@ cmake -S "$work/src" -B "$work/build" -G Ninja \
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_doubleconversion=OFF \
   >"$work/configure.log" 2>&1 || {
   tail -n 40 "$work/configure.log"
+  echo "windows-qt.sh: configuring Qt for Windows failed; the whole log is $work/configure.log"
   exit 1
 }
 
 echo "== building Qt for Windows (about 35 minutes on two cores)"
 started=$(date +%s)
-nice -n 19 cmake --build "$work/build" -j2 >"$work/build.log" 2>&1 || {
+nice -n 19 cmake --build "$work/build" -j2 >"$work/build.log" 2>&1 &
+build_pid=$!
+trap 'kill "$build_pid" 2>/dev/null || true' EXIT
+# Ninja's "[done/all]" count, once a minute, so an hour's build is not an hour of silence.
+shown=$started
+while kill -0 "$build_pid" 2>/dev/null; do
+  sleep 5
+  if (($(date +%s) - shown >= 60)); then
+    shown=$(date +%s)
+    steps=$(grep -o '^\[[0-9]*/[0-9]*\]' "$work/build.log" | tail -n 1 || true)
+    echo "   ${steps:-[starting]} after $((shown - started)) s"
+  fi
+done
+wait "$build_pid" || {
   tail -n 40 "$work/build.log"
+  echo "windows-qt.sh: building Qt for Windows failed; the whole log is $work/build.log"
   exit 1
 }
+trap - EXIT
 cmake --install "$work/build" >/dev/null
 echo "Qt for Windows built in $(($(date +%s) - started)) s"
 
 date -u >"$stamp"
 rm -rf "$work"
-echo "$prefix"
+echo "$prefix" >&3

@@ -5,16 +5,25 @@
 # offscreen platform, and then runs the board live under Wine on a private Xvfb display
 # (Windows platform plugin, openbox) against tavrel-sim.exe on 127.0.0.1: it times the
 # start-up to the window, beside the Linux program's when build/release holds one (or the one
-# BREVIX_LINUX_PROGRAM names), and takes the screenshot docs/screenshots/board-wine.png.
+# BREVIX_LINUX_PROGRAM names), and takes a screenshot, <build folder>/live/board-wine.png.
+# Last, it makes the installer and the portable zip (scripts/windows-package.sh) and checks
+# them under Wine (scripts/windows-package-check.sh).
 #   scripts/windows.sh [build folder, default build/windows]
 #   BREVIX_WINDOWS_CACHE=<folder>  the Qt cache (default /var/cache/brevix-windows)
+#   BREVIX_WINDOWS_SCREENSHOT=<file>  also copies the screenshot there, e.g. the documentation's
+#                                  docs/screenshots/board-wine.png (left alone otherwise)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${1:-build/windows}
 started=$(date +%s)
 
-qt=$(bash scripts/windows-qt.sh | tail -n 1)
+# windows-qt.sh shows its progress and its errors on standard error and prints only the Qt
+# prefix on standard output.
+qt=$(bash scripts/windows-qt.sh) || {
+  echo "windows.sh: no Qt for Windows, so no brevix.exe (the Qt build's error is above)" >&2
+  exit 1
+}
 # The Qt is built for Windows; its moc, rcc and uic are the host's, of the same version.
 # The tests' precompiled headers stay off: they are not tried with that static Qt.
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
@@ -123,13 +132,37 @@ done
 [ -n "$port" ] || { echo "tavrel-sim.exe did not start" >&2; exit 1; }
 
 cp docs/sample/Brevix.ini "$work/"
-(cd "$work" && BREVIX_PRESS_START=1 exec wine "$exe" -host127.0.0.1 "-port$port" -colors -fit) \
-  >"$work/brevix.log" 2>&1 &
+rm -f "$work"/BrevixLog-*.debug
+(cd "$work" && BREVIX_PRESS_START=1 exec wine "$exe" -host127.0.0.1 "-port$port" -colors -fit \
+  -debug) >"$work/brevix.log" 2>&1 &
 board_pid=$!
 window=$(board_window)
 [ -n "$window" ] || { echo "brevix.exe showed no window" >&2; exit 1; }
+# Live with rows, not only a window: the debug log names each agent message the board takes in.
+for _ in $(seq 600); do
+  grep -qs 'update_agentTbl: agentid' "$work"/BrevixLog-*.debug && break
+  sleep 0.1
+done
+grep -qs 'update_agentTbl: agentid' "$work"/BrevixLog-*.debug ||
+  { echo "brevix.exe took in no agents within 60 s" >&2; exit 1; }
 sleep "${BREVIX_WINDOWS_LIVE_SECONDS:-8}"
-import -window "$window" -frame docs/screenshots/board-wine.png
-echo "the live board under Wine: docs/screenshots/board-wine.png"
+import -window "$window" -frame "$work/board-wine.png"
+echo "the live board under Wine: $work/board-wine.png"
+if [ -n "${BREVIX_WINDOWS_SCREENSHOT:-}" ]; then
+  cp "$work/board-wine.png" "$BREVIX_WINDOWS_SCREENSHOT"
+  echo "copied to $BREVIX_WINDOWS_SCREENSHOT"
+fi
+for pid in $board_pid $sim_pid; do
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+done
+board_pid="" sim_pid=""
+
+echo "== the installer and the zip"
+# Made from this build and checked in a fresh Wine prefix of their own, on the same display.
+package_passed=1
+bash scripts/windows-package.sh "$build" && bash scripts/windows-package-check.sh "$build" ||
+  package_passed=0
 echo "windows.sh took $(($(date +%s) - started)) s"
 ((tests_passed)) || { echo "some tests failed under Wine (above)" >&2; exit 1; }
+((package_passed)) || { echo "the installer or the zip failed their check (above)" >&2; exit 1; }

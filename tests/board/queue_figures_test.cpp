@@ -128,7 +128,7 @@ TEST(QueueFiguresFilterTest, QueuesBeyondTheCapacityAreLeftOutAndSaidSo) {
     QueueFigures figures{rig.table, rig.renderer};
     std::string many;
     for (int number = 0; number <= QueueFigures::kMaxQueues; ++number)
-        many += "q" + std::to_string(number) + "|";
+        many.append("q").append(std::to_string(number)).append("|");
     rig.receive(BoardRig::body("A1", "READY", "IDLE", many.substr(0, 255)));
     rig.placement.refreshAgentRows();
     figures.recount();
