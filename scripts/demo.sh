@@ -53,14 +53,9 @@ restart_after=3000
   --restart-after "$restart_after" --down-for 2 \
   >"$work/tavrel-sim.out" 2>"$work/tavrel-sim.err" &
 sim_pid=$!
-port=""
-for _ in $(seq 100); do
-  port=$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/tavrel-sim.out")
-  [ -n "$port" ] && break
-  kill -0 "$sim_pid" 2>/dev/null || { cat "$work/tavrel-sim.err" >&2; exit 1; }
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "tavrel-sim did not start" >&2; exit 1; }
+source "$root/scripts/simulator-port.sh"
+port=$(simulator_port "$work/tavrel-sim.out" "$sim_pid")
+[ -n "$port" ] || { cat "$work/tavrel-sim.err" >&2; echo "tavrel-sim did not start" >&2; exit 1; }
 echo "tavrel-sim: $agents agents on 127.0.0.1:$port"
 
 board=("$build/src/app/brevix" -host127.0.0.1 "-port$port" -colors -reconnect -fit -restore

@@ -46,23 +46,14 @@ printf 'shiftstart=08:00;\n' >>"$workdir/Brevix.ini"
 "$build/tools/tavrel-sim/tavrel-sim" --host 127.0.0.1 --port 0 --replay "$workdir/since.replay" \
     --at-end idle >"$workdir/sim.out" 2>"$workdir/sim.err" &
 sim_pid=$!
-port=""
-for _ in $(seq 100); do
-    port=$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$workdir/sim.out")
-    [[ -n "$port" ]] && break
-    sleep 0.1
-done
+source "$repo/scripts/simulator-port.sh"
+port=$(simulator_port "$workdir/sim.out" "$sim_pid")
 [[ -n "$port" ]] || { cat "$workdir/sim.err" >&2; echo "tavrel-sim did not start" >&2; exit 1; }
 
 source "$repo/scripts/private-display.sh"
 start_private_display 96 1280x1500 "$workdir/xvfb.log"
 export DISPLAY="$display"
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>&1 | grep -q "window id" && break
-    sleep 0.1
-done
+start_window_manager "$workdir/openbox.log"
 
 (cd "$workdir" && QT_QPA_PLATFORM=xcb BREVIX_PRESS_START=1 exec "$build/src/app/brevix" \
     -host127.0.0.1 "-port$port" -colors -history) >"$workdir/brevix.log" 2>&1 &

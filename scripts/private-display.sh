@@ -20,3 +20,15 @@ start_private_display() {
   done
   display=":$number"
 }
+
+#   start_window_manager <log file>
+# starts openbox on `display`, sets `wm_pid` (the caller stops it by that id) and waits until
+# it manages the screen, so that a window shown next is framed and can be maximised.
+start_window_manager() {
+  DISPLAY="$display" openbox --sm-disable >"$1" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>&1 | grep -q "window id" && break
+    sleep 0.1
+  done
+}

@@ -32,22 +32,13 @@ trap cleanup EXIT
 "$build/tools/tavrel-sim/tavrel-sim" --host 127.0.0.1 --port 0 --agents "$agents" --rate 50 \
     --spread-start 3600 >"$workdir/sim.out" 2>"$workdir/sim.err" &
 sim_pid=$!
-port=""
-for _ in $(seq 100); do
-    port=$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$workdir/sim.out")
-    [[ -n "$port" ]] && break
-    sleep 0.1
-done
+source "$repo/scripts/simulator-port.sh"
+port=$(simulator_port "$workdir/sim.out" "$sim_pid")
 [[ -n "$port" ]] || { cat "$workdir/sim.err" >&2; echo "tavrel-sim did not start" >&2; exit 1; }
 
 source "$repo/scripts/private-display.sh"
 start_private_display 97 "$size" "$workdir/xvfb.log"
-DISPLAY="$display" openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-    DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>&1 | grep -q "window id" && break
-    sleep 0.1
-done
+start_window_manager "$workdir/openbox.log"
 
 # The layout file shows the queue panel below the tiles; the wallboard's health answer says
 # when every agent has come.

@@ -38,12 +38,8 @@ trap cleanup EXIT
     --spread-start 3600 \
     >"$workdir/sim.out" 2>"$workdir/sim.err" &
 sim_pid=$!
-port=""
-for _ in $(seq 100); do
-    port=$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$workdir/sim.out")
-    [[ -n "$port" ]] && break
-    sleep 0.1
-done
+source "$repo/scripts/simulator-port.sh"
+port=$(simulator_port "$workdir/sim.out" "$sim_pid")
 [[ -n "$port" ]] || { cat "$workdir/sim.err" >&2; echo "tavrel-sim did not start" >&2; exit 1; }
 
 # A free port for the wallboard: the kernel's pick for a socket opened and closed at once.
