@@ -19,6 +19,25 @@ constexpr const char* kInsertAgent =
     "INSERT INTO agent_change (received_ms, agent_id, name, mode, mode_code, mode_start,"
     " extension, extension_state, queues) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kInsertLink = "INSERT INTO link_event (received_ms, kind) VALUES (?, ?)";
+constexpr int kAgentColumns = 9;
+
+// One statement for a run of agent rows: a statement's own cost (its start, its cursors, its
+// end) is then paid once for the run, not once for every row.
+std::string insertAgentsSql(std::size_t rows) {
+    std::string sql = kInsertAgent;
+    for (std::size_t row = 1; row < rows; ++row) sql += ", (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    return sql;
+}
+
+// Memory statistics cost a lock on every allocation, and the record reads none. Once, before
+// the first connection, as SQLite wants it.
+void leaveOutMemoryStatistics() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
 
 void bindText(sqlite3_stmt* statement, int column, const char* text) {
     sqlite3_bind_text(statement, column, text, -1, SQLITE_STATIC);
@@ -51,6 +70,7 @@ SqliteHistoryStore::~SqliteHistoryStore() {
 }
 
 StoreOpening SqliteHistoryStore::open() {
+    leaveOutMemoryStatistics();
     StoreOpening opening;
     Attempt attempt = tryOpen(opening);
     if (attempt != Attempt::Damaged) return opening;
@@ -104,18 +124,25 @@ SqliteHistoryStore::Attempt SqliteHistoryStore::tryOpen(StoreOpening& opening) {
 }
 
 bool SqliteHistoryStore::prepareStatements() {
+    const std::string insertAgents = insertAgentsSql(kAgentsPerInsert);
     return sqlite3_prepare_v2(database_, kInsertAgent, -1, &insertAgent_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(database_, insertAgents.c_str(), -1, &insertAgents_, nullptr) ==
+               SQLITE_OK &&
            sqlite3_prepare_v2(database_, kInsertLink, -1, &insertLink_, nullptr) == SQLITE_OK;
 }
 
 bool SqliteHistoryStore::write(const HistoryEntry* entries, std::size_t count) {
     if (!execute("BEGIN")) return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!writeOne(entries[i])) {
+    for (std::size_t i = 0; i < count;) {
+        const std::size_t run = agentRunAt(entries + i, count - i);
+        const bool written =
+            run == kAgentsPerInsert ? writeAgents(entries + i) : writeOne(entries[i]);
+        if (!written) {
             noteError();
             rollBackIfOpen();
             return false;
         }
+        i += run == kAgentsPerInsert ? run : 1;
     }
     if (execute("COMMIT")) return true;
     rollBackIfOpen();
@@ -130,22 +157,48 @@ void SqliteHistoryStore::rollBackIfOpen() {
     }
 }
 
-bool SqliteHistoryStore::writeOne(const HistoryEntry& entry) {
-    sqlite3_stmt* statement = entry.kind == HistoryEntry::Kind::Agent ? insertAgent_ : insertLink_;
-    sqlite3_bind_int64(statement, 1, entry.receivedMs);
-    if (entry.kind == HistoryEntry::Kind::Agent) {
-        bindText(statement, 2, entry.agentId.c_str());
-        sqlite3_bind_blob(statement, 3, entry.name.c_str(),
-                          static_cast<int>(std::strlen(entry.name.c_str())), SQLITE_STATIC);
-        bindText(statement, 4, entry.mode.c_str());
-        sqlite3_bind_int(statement, 5, entry.modeCode);
-        sqlite3_bind_int64(statement, 6, entry.modeStart);
-        bindText(statement, 7, entry.extension.c_str());
-        bindText(statement, 8, entry.extensionState.c_str());
-        bindText(statement, 9, entry.queues.c_str());
-    } else {
-        sqlite3_bind_int(statement, 2, static_cast<int>(entry.event));
+// The number of agent entries at the start of `entries`, up to one multi-row statement's.
+std::size_t SqliteHistoryStore::agentRunAt(const HistoryEntry* entries, std::size_t count) {
+    std::size_t run = 0;
+    while (run < count && run < kAgentsPerInsert &&
+           entries[run].kind == HistoryEntry::Kind::Agent) {
+        ++run;
     }
+    return run;
+}
+
+bool SqliteHistoryStore::writeAgents(const HistoryEntry* entries) {
+    for (std::size_t row = 0; row < kAgentsPerInsert; ++row) {
+        bindAgent(insertAgents_, static_cast<int>(row) * kAgentColumns, entries[row]);
+    }
+    return stepOnce(insertAgents_);
+}
+
+bool SqliteHistoryStore::writeOne(const HistoryEntry& entry) {
+    if (entry.kind == HistoryEntry::Kind::Agent) {
+        bindAgent(insertAgent_, 0, entry);
+        return stepOnce(insertAgent_);
+    }
+    sqlite3_bind_int64(insertLink_, 1, entry.receivedMs);
+    sqlite3_bind_int(insertLink_, 2, static_cast<int>(entry.event));
+    return stepOnce(insertLink_);
+}
+
+// Binds an agent row's nine values from parameter `before` + 1 on.
+void SqliteHistoryStore::bindAgent(sqlite3_stmt* statement, int before, const HistoryEntry& entry) {
+    sqlite3_bind_int64(statement, before + 1, entry.receivedMs);
+    bindText(statement, before + 2, entry.agentId.c_str());
+    sqlite3_bind_blob(statement, before + 3, entry.name.c_str(),
+                      static_cast<int>(std::strlen(entry.name.c_str())), SQLITE_STATIC);
+    bindText(statement, before + 4, entry.mode.c_str());
+    sqlite3_bind_int(statement, before + 5, entry.modeCode);
+    sqlite3_bind_int64(statement, before + 6, entry.modeStart);
+    bindText(statement, before + 7, entry.extension.c_str());
+    bindText(statement, before + 8, entry.extensionState.c_str());
+    bindText(statement, before + 9, entry.queues.c_str());
+}
+
+bool SqliteHistoryStore::stepOnce(sqlite3_stmt* statement) {
     const bool done = sqlite3_step(statement) == SQLITE_DONE;
     sqlite3_reset(statement);
     return done;
@@ -180,8 +233,10 @@ void SqliteHistoryStore::noteError() {
 
 void SqliteHistoryStore::close() {
     sqlite3_finalize(insertAgent_);
+    sqlite3_finalize(insertAgents_);
     sqlite3_finalize(insertLink_);
     insertAgent_ = nullptr;
+    insertAgents_ = nullptr;
     insertLink_ = nullptr;
     sqlite3_close(database_);
     database_ = nullptr;

@@ -64,6 +64,46 @@ TEST(SqliteHistoryStore, KeepsEveryFieldAndReadsBothTablesInTimeOrder) {
     EXPECT_EQ(readAll(store).size(), 2U);
 }
 
+// Long runs of agent rows go to the file many rows to a statement: every row keeps its own
+// values and its place, also where a link event breaks a run and at a batch's odd end.
+TEST(SqliteHistoryStore, LongBatchesKeepEveryRowInItsPlace) {
+    TempWorkDir dir;
+    SqliteHistoryStore store;
+    ASSERT_TRUE(store.open().opened);
+    std::vector<HistoryEntry> written;
+    for (int i = 0; i < 150; ++i) {
+        const std::string id = "agent" + std::to_string(i);
+        HistoryEntry entry = agentEntry(10'000 + i, id.c_str(), i % 2 ? "ACD" : "READY",
+                                        i % 2 ? kModeAcd : kModeReady);
+        entry.modeStart = 500 + i;
+        entry.extension.assign(std::to_string(7000 + i).c_str());
+        written.push_back(entry);
+        if (i == 40) written.push_back(linkEntry(10'000 + i, LinkEventKind::StillLive));
+    }
+    ASSERT_TRUE(store.write(written.data(), 100));
+    ASSERT_TRUE(store.write(written.data() + 100, written.size() - 100));
+
+    const std::vector<HistoryEntry> read = readAll(store);
+    ASSERT_EQ(read.size(), written.size());
+    int agentsSeen = 0;
+    for (const HistoryEntry& back : read) {
+        if (back.kind == HistoryEntry::Kind::Link) {
+            EXPECT_EQ(back.receivedMs, 10'040);
+            continue;
+        }
+        const int i = agentsSeen++;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back.receivedMs, 10'000 + i);
+        EXPECT_EQ(back.agentId.c_str(), "agent" + std::to_string(i));
+        EXPECT_EQ(back.modeCode, i % 2 ? kModeAcd : kModeReady);
+        EXPECT_STREQ(back.mode.c_str(), i % 2 ? "ACD" : "READY");
+        EXPECT_EQ(back.modeStart, 500 + i);
+        EXPECT_EQ(back.extension.c_str(), std::to_string(7000 + i));
+        EXPECT_STREQ(back.queues.c_str(), "Q1;Q2");
+    }
+    EXPECT_EQ(agentsSeen, 150);
+}
+
 TEST(SqliteHistoryStore, IsAVersionedWalFileThatSurvivesReopening) {
     TempWorkDir dir;
     {

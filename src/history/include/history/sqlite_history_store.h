@@ -28,10 +28,17 @@ class SqliteHistoryStore final : public HistoryStore {
     const char* lastError() const override { return error_.c_str(); }
 
   private:
+    // Agent rows written by one statement in a run of them.
+    static constexpr std::size_t kAgentsPerInsert = 32;
+
     enum class Attempt { Opened, Damaged, Refused };
     Attempt tryOpen(StoreOpening& opening);
     bool prepareStatements();
+    static std::size_t agentRunAt(const HistoryEntry* entries, std::size_t count);
+    bool writeAgents(const HistoryEntry* entries);
     bool writeOne(const HistoryEntry& entry);
+    static void bindAgent(sqlite3_stmt* statement, int before, const HistoryEntry& entry);
+    static bool stepOnce(sqlite3_stmt* statement);
     bool execute(const char* sql);
     void noteError();
     void rollBackIfOpen();
@@ -43,6 +50,7 @@ class SqliteHistoryStore final : public HistoryStore {
     const std::string path_;
     sqlite3* database_ = nullptr;
     sqlite3_stmt* insertAgent_ = nullptr;
+    sqlite3_stmt* insertAgents_ = nullptr;
     sqlite3_stmt* insertLink_ = nullptr;
     FixedText<255> error_;
 };
