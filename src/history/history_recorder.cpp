@@ -32,7 +32,7 @@ HistoryRecorder::~HistoryRecorder() {
 void HistoryRecorder::close() {
     ending_ = true;
     writerWake_.notify_all();
-    roomMade_.notify_all();
+    tellRoomMade();
     if (writer_.joinable()) writer_.join();
 }
 
@@ -83,13 +83,20 @@ void HistoryRecorder::tick() {
 }
 
 void HistoryRecorder::waitForRoom(std::size_t handOversInFlight) {
+    // The reader calls this for every message: with room, as nearly always, it takes no lock.
+    if (!mustWaitForRoom(handOversInFlight)) return;
     std::unique_lock<std::mutex> lock(wakeMutex_);
-    while (!off_.load() && !ending_.load() &&
-           ring_.size() + handOversInFlight + ring_.capacity() / kLinkEventShare >
-               ring_.capacity()) {
+    readerWaiting_ = true;
+    while (mustWaitForRoom(handOversInFlight)) {
         writerWake_.notify_one();
         roomMade_.wait_for(lock, kRoomRecheck);
     }
+    readerWaiting_ = false;
+}
+
+bool HistoryRecorder::mustWaitForRoom(std::size_t handOversInFlight) const {
+    return !off_.load() && !ending_.load() &&
+           ring_.size() + handOversInFlight + ring_.capacity() / kLinkEventShare > ring_.capacity();
 }
 
 std::vector<AgentDayFigures> HistoryRecorder::dayFigures() {
@@ -122,7 +129,9 @@ void HistoryRecorder::run() {
         {
             std::unique_lock<std::mutex> lock(wakeMutex_);
             writerWake_.wait_for(lock, std::chrono::milliseconds(kBatchMs), [this] {
-                return ending_.load() || ring_.size() * 2 > ring_.capacity();
+                // A waiting reader wants room now, however little the ring holds.
+                return ending_.load() || ring_.size() * 2 > ring_.capacity() ||
+                       (readerWaiting_.load() && ring_.size() > 0);
             });
         }
         const bool ending = ending_.load();
@@ -172,8 +181,15 @@ void HistoryRecorder::writeWaiting() {
             }
         }
         ring_.release(count);
-        roomMade_.notify_all();
+        tellRoomMade();
     }
+}
+
+// Through the reader's lock: a reader between its look at the ring and its wait would
+// otherwise miss the call and sleep out its whole recheck while the ring stands empty.
+void HistoryRecorder::tellRoomMade() {
+    { std::lock_guard<std::mutex> lock(wakeMutex_); }
+    roomMade_.notify_all();
 }
 
 void HistoryRecorder::pruneIfDue() {
@@ -185,6 +201,6 @@ void HistoryRecorder::pruneIfDue() {
 
 void HistoryRecorder::stop(const char* why) {
     off_ = true;
-    roomMade_.notify_all();
+    tellRoomMade();
     report_(why);
 }

@@ -77,6 +77,8 @@ class HistoryRecorder {
     void run();
     bool openAndRebuild();
     void writeWaiting();
+    bool mustWaitForRoom(std::size_t handOversInFlight) const;
+    void tellRoomMade();
     void pruneIfDue();
     void stop(const char* why);
     HistoryEntry* placeFor(HistoryEntry::Kind kind);
@@ -91,6 +93,7 @@ class HistoryRecorder {
     std::atomic<bool> off_{false};
     std::atomic<bool> ready_{false};
     std::atomic<bool> ending_{false};
+    std::atomic<bool> readerWaiting_{false};
     std::atomic<std::size_t> missed_{0};
     std::mutex wakeMutex_;
     std::condition_variable writerWake_;
