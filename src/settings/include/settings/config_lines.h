@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "settings/plain_form_scan.h"
+
 // The line discipline that the options file and the layout file share. Lines are read
 // into a 510-byte buffer, so one read yields at most 509 characters and the rest of a
 // longer line comes back as a line of its own. A line whose first character is '#' is a
@@ -32,10 +34,14 @@ bool allFitInt32(const long long* values, int count);
 
 // sscanf() of one of the line forms, which all start with their keyword ("fontsize=%f;"):
 // a line that does not start with it is not read at all, since the conversion, which fails
-// there anyway, is what takes the time in a long file.
+// there anyway, is what takes the time in a long file; a plain line is read without the
+// C library (plain_form_scan.h), with the same result.
 template <typename... Values>
 int scanForm(const char* line, const char* format, Values*... values) {
     const std::size_t keyword = std::strcspn(format, "%");
     if (std::strncmp(line, format, keyword) != 0) return 0;
+    const ScanTarget targets[] = {scanTarget(values)...};
+    const int plain = scanPlainForm(line + keyword, format + keyword, targets, sizeof...(values));
+    if (plain != kNotPlain) return plain;
     return std::sscanf(line, format, values...);
 }
