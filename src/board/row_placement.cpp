@@ -53,12 +53,12 @@ void RowPlacement::refreshAgentRows() {
     if (alarms_ != nullptr) alarms_->rowsDrawn(true);
 }
 
+// The grid answers the search itself (it may keep the ids in a form quicker to search); the
+// comparison is sameAgentId's: the ids' first characters up to an id's capacity.
 int32_t RowPlacement::findRow(const AgentRecord& record) const {
-    for (int32_t row = kHeaderRows; row < rowcount_; ++row) {
-        const char* id = grid_.getCellText(row, kIdColumn);
-        if (id != nullptr && sameAgentId(id, record.agentid.c_str())) return row;
-    }
-    return kNoRow;
+    const int32_t row = grid_.findRowWithText(kIdColumn, record.agentid.c_str(), kAgentIdLength,
+                                              kHeaderRows, rowcount_);
+    return row < 0 ? kNoRow : row;
 }
 
 bool RowPlacement::hiddenByLoggedOut(const AgentRecord& record) const {

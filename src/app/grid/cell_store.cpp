@@ -2,6 +2,7 @@
 #include "app/grid/cell_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <utility>
 
@@ -19,6 +20,39 @@ const CellStore::Cell* CellStore::cell(int32_t row, int32_t column) const {
 
 CellStore::Cell* CellStore::cell(int32_t row, int32_t column) {
     return const_cast<Cell*>(std::as_const(*this).cell(row, column));
+}
+
+namespace {
+
+// The first eight characters of a text as one number: texts equal in them give equal numbers.
+uint64_t keyOfText(const char* text) {
+    uint64_t key = 0;
+    std::memcpy(&key, text, strnlen(text, sizeof key));
+    return key;
+}
+
+}  // namespace
+
+bool CellStore::setText(int32_t row, int32_t column, const char* text) {
+    Cell* target = cell(row, column);
+    if (target == nullptr) return false;
+    target->text.assign(text);
+    if (column == 0) firstColumnKeys_[slotOfRow_[row]] = keyOfText(target->text.c_str());
+    return true;
+}
+
+int32_t CellStore::findRowWithFirstColumn(const char* text, std::size_t compared, int32_t firstRow,
+                                          int32_t endRow) const {
+    // Texts that agree in their first `compared` characters, eight or more, agree in their
+    // first eight: a row whose number differs cannot be the one.
+    const bool keyed = compared >= sizeof(uint64_t);
+    const uint64_t key = keyed ? keyOfText(text) : 0;
+    for (int32_t row = std::max(firstRow, 0); row < std::min(endRow, rows_); ++row) {
+        const uint16_t slot = slotOfRow_[row];
+        if (keyed && firstColumnKeys_[slot] != key) continue;
+        if (std::strncmp(slotCells(slot)[0].text.c_str(), text, compared) == 0) return row;
+    }
+    return -1;
 }
 
 bool CellStore::setRowCount(int32_t rows) {
@@ -47,4 +81,5 @@ bool CellStore::removeRow(int32_t row) {
 void CellStore::clearCells(uint16_t slot, int32_t fromColumn, int32_t toColumn) {
     Cell* cells = slotCells(slot);
     for (int32_t column = fromColumn; column < toColumn; ++column) cells[column] = Cell{};
+    if (fromColumn == 0 && toColumn > 0) firstColumnKeys_[slot] = 0;
 }

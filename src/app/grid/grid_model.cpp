@@ -52,7 +52,9 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), store_(1, k
 }
 
 bool GridModel::setText(int32_t row, int32_t column, const char* text) {
-    return changeCell(row, column, [text](CellStore::Cell& cell) { cell.text.assign(text); });
+    if (!store_.setText(row, column, text)) return false;
+    cellsChanged(row, row, column, column);
+    return true;
 }
 
 bool GridModel::setForeColour(int32_t row, int32_t column, uint32_t colour) {

@@ -296,6 +296,13 @@ const char* CMsflexgrid1::getCellText(int32_t row, int32_t column) const {
     return cell == nullptr ? nullptr : cell->text.c_str();
 }
 
+// The agent id column, searched for every agent message, has keys of its own in the store.
+int32_t CMsflexgrid1::findRowWithText(int32_t column, const char* text, std::size_t compared,
+                                      int32_t firstRow, int32_t endRow) const {
+    if (column != 0) return GridView::findRowWithText(column, text, compared, firstRow, endRow);
+    return model_->store().findRowWithFirstColumn(text, compared, firstRow, endRow);
+}
+
 bool CMsflexgrid1::setCellText(int32_t row, int32_t column, const char* text) {
     if (!model_->setText(row, column, text)) return false;
     const char* stored = getCellText(row, column);

@@ -237,4 +237,41 @@ TEST_F(GridCellsTest, CellsKeepTheServersBytesAndShowThemInTheirOwnLetters) {
     EXPECT_EQ(shown(2, 1, Qt::DisplayRole).toString(), QString::fromUtf8("José"));
 }
 
+// The grid's own search of the first column finds what a search cell by cell finds, through
+// every change of texts and rows: ids that share their first eight characters, the upper of
+// two equal ids, ids equal only in the characters compared, rows removed and rows added again.
+TEST_F(GridCellsTest, AFirstColumnSearchFindsWhatACellByCellSearchFinds) {
+    const std::string longId(40, 'L');
+    const std::vector<std::string> probes = {"AGENT001", "AGENT0010", "AGENT0011", "A",
+                                             "",         "r2c0",      longId,      longId + "X"};
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"rows filled", [&] { fillRows(9); }},
+        {"ids set",
+         [&] {
+             const char* ids[] = {"AGENT0010", "AGENT0011", "AGENT001", "A", "AGENT0011"};
+             for (int32_t row = 1; row <= 5; ++row) grid->setCellText(row, 0, ids[row - 1]);
+             grid->setCellText(6, 0, (longId + "Y").c_str());
+         }},
+        {"row 1 removed", [&] { grid->removeRow(1); }},
+        {"rows cut to 3", [&] { grid->setRowCount(3); }},
+        {"rows grown again", [&] { grid->setRowCount(8); }},
+        {"an id emptied", [&] { grid->setCellText(1, 0, ""); }},
+        {"columns cut and grown", [&] {
+             grid->setColumnCount(1);
+             grid->setColumnCount(7);
+             grid->setCellText(2, 0, "AGENT001");
+         }}};
+    for (const auto& [name, step] : steps) {
+        step();
+        for (const std::string& probe : probes) {
+            for (std::size_t compared : {std::size_t{4}, std::size_t{8}, std::size_t{31}}) {
+                const int32_t rows = grid->model()->rowCount() + 1;
+                EXPECT_EQ(grid->findRowWithText(0, probe.c_str(), compared, 1, rows),
+                          grid->GridView::findRowWithText(0, probe.c_str(), compared, 1, rows))
+                    << "after " << name << ": \"" << probe << "\" compared " << compared;
+            }
+        }
+    }
+}
+
 }  // namespace

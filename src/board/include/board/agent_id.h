@@ -7,12 +7,15 @@
 
 #include "board/agent_record.h"
 
-// Whether two texts name the same agent: equal in their first 31 characters, the capacity of
-// an agent id. Both the table and the grid rows are searched with it for every agent message,
-// so it stays an inline byte loop: ids differ within their first few characters.
+// The characters of an id that count: its capacity.
+inline constexpr std::size_t kAgentIdLength = decltype(AgentRecord::agentid)::capacity;
+
+// Whether two texts name the same agent: equal in their first kAgentIdLength characters (as
+// strncmp() with that length, which the grid's row search uses). The table is searched with
+// it for every agent message, so it stays an inline byte loop: ids differ within their first
+// few characters.
 inline bool sameAgentId(const char* a, const char* b) {
-    constexpr std::size_t kIdLength = decltype(AgentRecord::agentid)::capacity;
-    for (std::size_t i = 0; i < kIdLength; ++i) {
+    for (std::size_t i = 0; i < kAgentIdLength; ++i) {
         if (a[i] != b[i]) return false;
         if (a[i] == '\0') return true;
     }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // The operations the board performs on the agent grid. Rows and columns count from 0;
 // row 0 is the header row and is part of the grid's rows and cells.
@@ -46,6 +48,17 @@ class GridView {
     static constexpr int kCellTextCapacity = 255;
     virtual const char* getCellText(int32_t row, int32_t column) const = 0;
     virtual bool setCellText(int32_t row, int32_t column, const char* text) = 0;
+    // The first row of firstRow .. endRow - 1 whose text in `column` equals `text` in its
+    // first `compared` characters, or -1. A grid that keeps its texts in a form quicker to
+    // search than cell by cell may answer it its own way, with the same result.
+    virtual int32_t findRowWithText(int32_t column, const char* text, std::size_t compared,
+                                    int32_t firstRow, int32_t endRow) const {
+        for (int32_t row = firstRow; row < endRow; ++row) {
+            const char* cell = getCellText(row, column);
+            if (cell != nullptr && std::strncmp(cell, text, compared) == 0) return row;
+        }
+        return -1;
+    }
 
     // A duration cell that counts the time on hold: it is shown in italics, with the time the
     // hold began as its tooltip. `since` is that time (seconds since 1970 UTC, the low 32

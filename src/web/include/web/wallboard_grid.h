@@ -71,6 +71,10 @@ class WallboardGrid final : public GridView {
         return shown_.getCellText(row, column);
     }
     bool setCellText(int32_t row, int32_t column, const char* text) override;
+    int32_t findRowWithText(int32_t column, const char* text, std::size_t compared,
+                            int32_t firstRow, int32_t endRow) const override {
+        return shown_.findRowWithText(column, text, compared, firstRow, endRow);
+    }
     bool setCellHeldSince(int32_t row, int32_t column, uint32_t since) override;
     bool removeRow(int32_t row) override;
     float getFontSize() const override { return shown_.getFontSize(); }

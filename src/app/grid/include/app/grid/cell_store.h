@@ -34,9 +34,16 @@ class CellStore {
         return row >= 0 && row < rows_ && column >= 0 && column < columns_;
     }
 
-    // nullptr for a cell outside the grid.
+    // nullptr for a cell outside the grid. A cell's text is written through setText() only.
     const Cell* cell(int32_t row, int32_t column) const;
     Cell* cell(int32_t row, int32_t column);
+    bool setText(int32_t row, int32_t column, const char* text);
+
+    // GridView::findRowWithText for the first column. Each row's first eight characters there
+    // are kept beside the cells as one number, so the search reads a few kilobytes instead of
+    // a cell of every row, and compares texts only where the numbers agree.
+    int32_t findRowWithFirstColumn(const char* text, std::size_t compared, int32_t firstRow,
+                                   int32_t endRow) const;
 
     // Both reject a count below 1 or above the capacity. Rows and columns that come into use
     // start empty with the default colours.
@@ -48,10 +55,14 @@ class CellStore {
 
   private:
     Cell* slotCells(uint16_t slot) { return &cells_[static_cast<std::size_t>(slot) * kMaxColumns]; }
+    const Cell* slotCells(uint16_t slot) const {
+        return &cells_[static_cast<std::size_t>(slot) * kMaxColumns];
+    }
     void clearCells(uint16_t slot, int32_t fromColumn, int32_t toColumn);
 
     std::unique_ptr<Cell[]> cells_;
     std::array<uint16_t, kMaxRows> slotOfRow_{};
+    std::array<uint64_t, kMaxRows> firstColumnKeys_{};  // by slot
     int32_t rows_ = 0;
     int32_t columns_ = 0;
 };

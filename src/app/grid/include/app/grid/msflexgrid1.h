@@ -52,6 +52,8 @@ class CMsflexgrid1 : public QTableView, public GridView {
     bool setColumnWidth(int32_t column, int32_t twips) override;
 
     const char* getCellText(int32_t row, int32_t column) const override;
+    int32_t findRowWithText(int32_t column, const char* text, std::size_t compared,
+                            int32_t firstRow, int32_t endRow) const override;
     bool setCellText(int32_t row, int32_t column, const char* text) override;
 
     bool setCellHeldSince(int32_t row, int32_t column, uint32_t since) override;
