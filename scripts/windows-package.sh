@@ -4,7 +4,9 @@
 #   <build>/package/brevix-<version>-setup.exe     (packaging/windows/brevix.nsi, makensis)
 #   <build>/package/brevix-<version>-windows-x64.zip  (folder Brevix-<version>, the same files)
 # Both hold brevix.exe and tavrel-sim.exe (linked statically: they need only Windows' own
-# DLLs, which this script checks), the sample Brevix.ini, LICENSE.txt and README.txt.
+# DLLs, which this script checks), the sample Brevix.ini, LICENSE.txt and README.txt; the
+# installer also brevix-launcher.exe (packaging/windows/brevix-launcher.nsi), which its Start
+# menu entries start.
 #   scripts/windows-package.sh [build folder, default build/windows]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,8 +36,14 @@ done
 
 icon=()
 [ -f "$build/tools/icons/brevix.ico" ] && icon=(-DICON="$build/tools/icons/brevix.ico")
-makensis -V2 -DVERSION="$version" -DFILES="$files" -DOUTFILE="$out/brevix-$version-setup.exe" \
-  "${icon[@]}" packaging/windows/brevix.nsi
+# The installer's Start menu entries start the launcher, which runs the program in the user's
+# own folder; the zip runs where it is unpacked and has no use for it.
+launcher=$out/launcher/brevix-launcher.exe
+mkdir -p "$out/launcher"
+makensis -V2 -DVERSION="$version" -DOUTFILE="$launcher" "${icon[@]}" \
+  packaging/windows/brevix-launcher.nsi
+makensis -V2 -DVERSION="$version" -DFILES="$files" -DLAUNCHER="$launcher" \
+  -DOUTFILE="$out/brevix-$version-setup.exe" "${icon[@]}" packaging/windows/brevix.nsi
 
 # Python's zipfile, as Debian's python3 has it: names are stored as UTF-8 with the flag set.
 python3 - "$out/brevix-$version-windows-x64.zip" "$files" <<'PYTHON'

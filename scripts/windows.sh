@@ -122,14 +122,9 @@ fi
 wine "$root/$build/tools/tavrel-sim/tavrel-sim.exe" --host 127.0.0.1 --port 0 --agents 60 \
   --rate 20 >"$work/tavrel-sim.out" 2>"$work/tavrel-sim.err" &
 sim_pid=$!
-port=""
-for _ in $(seq 300); do
-  port=$(tr -d '\r' <"$work/tavrel-sim.out" | sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p')
-  [ -n "$port" ] && break
-  kill -0 "$sim_pid" 2>/dev/null || { cat "$work/tavrel-sim.err" >&2; exit 1; }
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "tavrel-sim.exe did not start" >&2; exit 1; }
+source "$root/scripts/simulator-port.sh"
+port=$(simulator_port "$work/tavrel-sim.out" "$sim_pid" 300)
+[ -n "$port" ] || { cat "$work/tavrel-sim.err" >&2; echo "tavrel-sim.exe did not start" >&2; exit 1; }
 
 cp docs/sample/Brevix.ini "$work/"
 rm -f "$work"/BrevixLog-*.debug

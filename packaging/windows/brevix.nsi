@@ -1,14 +1,17 @@
 # SPDX-License-Identifier: MIT
 # Brevix's Windows installer, made by scripts/windows-package.sh with Debian's makensis:
-#   makensis -DVERSION=1.0.0.1 -DFILES=<folder of the files> -DOUTFILE=<setup.exe>
-#            [-DICON=<brevix.ico>] packaging/windows/brevix.nsi
-# It installs for the user who runs it, without administrator rights, into
-# %LOCALAPPDATA%\Programs\Brevix; Start menu entries "Brevix" and "Brevix wallboard" start the
-# program in the user's own folder, %APPDATA%\Brevix, which the installer makes and gives the
-# sample options (never replacing the user's own), as the Linux launcher does with
-# ~/.config/brevix. "Apps & features" lists it (the Uninstall key); the uninstaller removes
-# every file and entry the installer made and leaves the user's folder, with its layouts, logs
-# and options. /S installs and uninstalls silently.
+#   makensis -DVERSION=1.0.0.1 -DFILES=<folder of the files> -DLAUNCHER=<brevix-launcher.exe>
+#            -DOUTFILE=<setup.exe> [-DICON=<brevix.ico>] packaging/windows/brevix.nsi
+# By default it installs for the user who runs it, without administrator rights, into
+# %LOCALAPPDATA%\Programs\Brevix, with its Start menu entries and Uninstall key ("Apps &
+# features") the user's own. Installed for all users (/AllUsers on the command line, or the
+# choice page), it goes to Program Files, the Start menu of all users and the Uninstall key
+# under HKLM, which takes an administrator's rights: the installer asks Windows for them by
+# starting itself again. /CurrentUser asks for the default. Either way the entries "Brevix" and
+# "Brevix wallboard" start brevix-launcher.exe, which runs the program in the user's own
+# folder, %APPDATA%\Brevix, made with the sample options on the first start. The uninstaller
+# removes every file and entry its install made and leaves the users' folders, with their
+# layouts, logs and options. /S installs and uninstalls silently.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -27,8 +30,6 @@ ManifestLongPathAware true
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
-InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
-InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION}"
@@ -45,78 +46,79 @@ VIAddVersionKey "OriginalFilename" "brevix-${VERSION}-setup.exe"
   !define MUI_ICON "${ICON}"
   !define MUI_UNICON "${ICON}"
 !endif
-!define MUI_FINISHPAGE_RUN "$INSTDIR\brevix.exe"
-!define MUI_FINISHPAGE_RUN_TEXT "Start Brevix"
-!define MUI_FINISHPAGE_RUN_FUNCTION StartFromMenuFolder
+
+!addincludedir "${__FILEDIR__}"
+!include "install_mode.nsh"
 
 !insertmacro MUI_PAGE_LICENSE "${FILES}\LICENSE.txt"
+Page custom InstallModePage InstallModePageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\brevix-launcher.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Start Brevix"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW HideStartForAllUsers
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+# .onInit and un.onInit (install_mode.nsh) have set the mode: $INSTDIR, $SMPROGRAMS and SHCTX.
 Section "Brevix"
-  SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${FILES}\brevix.exe"
   File "${FILES}\tavrel-sim.exe"
   File "${FILES}\Brevix.ini"
   File "${FILES}\LICENSE.txt"
   File "${FILES}\README.txt"
+  File "${LAUNCHER}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
-  # The user's own folder, where the program reads its options and writes its layout and
-  # debug log; the sample options only where there are none yet.
-  CreateDirectory "$APPDATA\${PRODUCT}"
-  ${IfNot} ${FileExists} "$APPDATA\${PRODUCT}\Brevix.ini"
-    CopyFiles /SILENT "$INSTDIR\Brevix.ini" "$APPDATA\${PRODUCT}\Brevix.ini"
-  ${EndIf}
-
-  # A shortcut's working folder is the output folder when it is made.
+  # The launcher starts the program in the user's own folder, made on its first start; the
+  # entries' working folder is the program's, which is there for every user.
   CreateDirectory "$SMPROGRAMS\${PRODUCT}"
-  SetOutPath "$APPDATA\${PRODUCT}"
-  CreateShortcut "$SMPROGRAMS\${PRODUCT}\Brevix.lnk" "$INSTDIR\brevix.exe" "" \
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}\Brevix.lnk" "$INSTDIR\brevix-launcher.exe" "" \
     "$INSTDIR\brevix.exe" 0 SW_SHOWNORMAL "" "Live agent board"
-  CreateShortcut "$SMPROGRAMS\${PRODUCT}\Brevix wallboard.lnk" "$INSTDIR\brevix.exe" \
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}\Brevix wallboard.lnk" "$INSTDIR\brevix-launcher.exe" \
     "-fit -restore -reconnect" "$INSTDIR\brevix.exe" 0 SW_SHOWNORMAL "" \
     "Live agent board fitted to the screen, reconnecting by itself"
-  SetOutPath "$INSTDIR"
 
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\brevix.exe,0"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\brevix.exe,0"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" "$0"
 SectionEnd
 
-# The finish page's "Start Brevix" starts it as the Start menu entry does.
-Function StartFromMenuFolder
-  SetOutPath "$APPDATA\${PRODUCT}"
-  Exec '"$INSTDIR\brevix.exe"'
-  SetOutPath "$INSTDIR"
+# An installer for all users runs with an administrator's rights, which the program started
+# from its finish page would have too: there the user starts it from the Start menu instead.
+Function HideStartForAllUsers
+  ${If} $AllUsers == 1
+    SendMessage $mui.FinishPage.Run ${BM_SETCHECK} ${BST_UNCHECKED} 0
+    ShowWindow $mui.FinishPage.Run ${SW_HIDE}
+  ${EndIf}
 FunctionEnd
 
 # Removes exactly what the section above put in place.
 Section "Uninstall"
-  SetShellVarContext current
-  Delete "$SMPROGRAMS\${PRODUCT}\Brevix.lnk"
-  Delete "$SMPROGRAMS\${PRODUCT}\Brevix wallboard.lnk"
-  RMDir "$SMPROGRAMS\${PRODUCT}"
+  ${If} $KeyNamesThisFolder == 1
+    Delete "$SMPROGRAMS\${PRODUCT}\Brevix.lnk"
+    Delete "$SMPROGRAMS\${PRODUCT}\Brevix wallboard.lnk"
+    RMDir "$SMPROGRAMS\${PRODUCT}"
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  ${EndIf}
   Delete "$INSTDIR\brevix.exe"
   Delete "$INSTDIR\tavrel-sim.exe"
   Delete "$INSTDIR\Brevix.ini"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\brevix-launcher.exe"
   Delete "$INSTDIR\uninstall.exe"
   # Only an emptied folder goes: anything else in it is not the installer's to remove.
   RMDir "$INSTDIR"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

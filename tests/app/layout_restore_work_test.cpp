@@ -28,6 +28,10 @@ TEST_F(LayoutRestoreWork, ALongFileLaysTheGridOutOnceInTheStateItsLastLinesLeave
     auto window = makeWindow();
     auto* grid = window->findChild<CMsflexgrid1*>();
     ASSERT_NE(grid, nullptr);
+    // A fitted grid's columns share its width only when their own widths leave room over.
+    // The template's pixels come from the dialog font, narrower under Wine than the Linux
+    // stand-in for it, so the window is made wide enough for any of them.
+    window->resize(2 * window->width(), window->height());
     FontChangeCounter fontChanges;
     grid->installEventFilter(&fontChanges);
     int sectionResizes = 0;
@@ -49,9 +53,15 @@ TEST_F(LayoutRestoreWork, ALongFileLaysTheGridOutOnceInTheStateItsLastLinesLeave
     EXPECT_EQ(grid->font().pointSizeF(), 11.0) << "the font is applied";
     EXPECT_TRUE(window->viewOptions().isGridFitted());
     EXPECT_TRUE(window->viewOptions().areStateCountersShown());
+    int own = 0;
     int shared = 0;
-    for (int column = 0; column < grid->getColumnCount(); ++column)
+    for (int column = 0; column < grid->getColumnCount(); ++column) {
+        int32_t twips = 0;
+        ASSERT_TRUE(grid->getColumnWidth(column, twips));
+        own += twips * grid->logicalDpiX() / 1440;
         shared += grid->horizontalHeader()->sectionSize(column);
+    }
+    ASSERT_LT(own, grid->viewport()->width()) << "the columns' own widths leave room to share";
     EXPECT_NEAR(shared, grid->viewport()->width(), grid->getColumnCount())
         << "the columns share the width of the fitted grid as laid out at the end";
     EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "Name");

@@ -5,7 +5,9 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QFontMetrics>
 #include <QTest>
+#include <algorithm>
 #include <string>
 
 #include "app/control_ids.h"
@@ -123,10 +125,10 @@ TEST_F(StateCountersWindowTest, SaveAndRestoreKeepTheStripAndTheSortedColumn) {
 }
 
 // Chips that find no room on one line go on to the next, so the last of many modes is
-// still there to be chosen in a narrow window; the rows give up the strip's new height.
+// still there to be chosen in a grid too narrow for them on one line; the rows give up the
+// strip's new height.
 TEST_F(StateCountersWindowTest, ChipsWithoutRoomOnOneLineGoOnToTheNextAndCanBeChosen) {
     auto window = makeWindow({"-colors"});
-    window->resize(640, 480);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     CMsflexgrid1& grid = gridOf(*window);
@@ -140,12 +142,30 @@ TEST_F(StateCountersWindowTest, ChipsWithoutRoomOnOneLineGoOnToTheNextAndCanBeCh
         receive(*window, body.c_str());
     }
     window->core().refresh();
+    // The grid's width comes from the strip's own font, not from the template, whose pixels
+    // follow the dialog font (narrower under Wine than the Linux stand-in for it): as wide as
+    // the totals, half the chips and the widest chip, it is too narrow for one line and wide
+    // enough for every chip on two. A chip is judged by its widest figures and given room
+    // over for its padding and gap.
+    const QFontMetrics metrics = strip.fontMetrics();
+    int chipsWidth = 0;
+    int widestChip = 0;
+    for (const char* mode : modes) {
+        const QString widest = QLatin1String(mode) + QString::fromUtf8(" 000 \u00B7 00:00:00");
+        const int chip = metrics.horizontalAdvance(widest) + 20;
+        chipsWidth += chip;
+        widestChip = std::max(widestChip, chip);
+    }
+    const QString totals = strip.text().section(QStringLiteral(", "), -3);
+    const int stripWidth = metrics.horizontalAdvance(totals) + chipsWidth / 2 + widestChip + 20;
+    grid.resize(stripWidth + 2 * grid.frameWidth(), grid.height());
     const int rowsHeightBefore = grid.viewport()->height();
     action(*window, "State counters")->trigger();
     paintPendingChanges(grid);
     const int oneLine = strip.fontMetrics().height() + 8;
     ASSERT_TRUE(QTest::qWaitFor([&] { return strip.height() > oneLine; }))
         << "one line " << oneLine << ", the strip " << strip.height();
+    EXPECT_GE(strip.width(), stripWidth);
     EXPECT_EQ(grid.viewport()->height(), rowsHeightBefore - strip.height());
     EXPECT_EQ(strip.geometry().top(), grid.viewport()->geometry().bottom() + 1);
 
