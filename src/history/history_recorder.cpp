@@ -55,14 +55,14 @@ HistoryEntry* HistoryRecorder::placeFor(HistoryEntry::Kind kind) {
 void HistoryRecorder::recordAgent(const AgentRecord& record) {
     HistoryEntry* place = placeFor(HistoryEntry::Kind::Agent);
     if (place == nullptr) return;
-    place->agentId = record.agentid;
-    place->name = record.agentname;
-    place->mode = record.mode;
+    place->agentId.copyTextOf(record.agentid);
+    place->name.copyTextOf(record.agentname);
+    place->mode.copyTextOf(record.mode);
     place->modeCode = record.modecode;
     place->modeStart = record.modetime;
-    place->extension = record.extension;
-    place->extensionState = record.dnstate;
-    place->queues = record.queues;
+    place->extension.copyTextOf(record.extension);
+    place->extensionState.copyTextOf(record.dnstate);
+    place->queues.copyTextOf(record.queues);
     ring_.add();
     // Past half full the writer is woken at once rather than at its next turn.
     if (ring_.size() * 2 > ring_.capacity()) writerWake_.notify_one();

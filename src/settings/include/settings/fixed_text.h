@@ -26,6 +26,11 @@ struct FixedText {
     char text[Capacity + 1] = {};
 
     void assign(const char* source) { copyCut(text, Capacity, source); }
+    // The text of another of the same capacity and its end, not the unused room behind it:
+    // where texts are copied by the hundred thousand, that room is most of the bytes.
+    void copyTextOf(const FixedText& other) {
+        std::memcpy(text, other.text, std::strlen(other.text) + 1);
+    }
     const char* c_str() const { return text; }
     bool empty() const { return text[0] == '\0'; }
     bool operator==(const char* other) const { return std::strcmp(text, other) == 0; }
