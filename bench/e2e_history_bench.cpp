@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "e2e_agent_traffic.h"
@@ -27,6 +29,7 @@ namespace {
 
 constexpr double kSteadyRate = 50000;
 constexpr std::size_t kSteadyChanges = 200000;
+constexpr int kSteadyRounds = 3;
 constexpr std::size_t kDefaultFloodChanges = 1000000;
 constexpr auto kTimeLimit = std::chrono::seconds(240);
 constexpr auto kMemoryInterval = std::chrono::milliseconds(10);
@@ -65,6 +68,17 @@ Figures runOnce(std::size_t changes, double pace, const char* extraSwitch) {
     return figures;
 }
 
+// The run with the median window time; not ok if any run failed.
+Figures medianRun(Figures (&runs)[kSteadyRounds]) {
+    bool allOk = true;
+    for (const Figures& run : runs) allOk = allOk && run.ok;
+    std::sort(std::begin(runs), std::end(runs),
+              [](const Figures& a, const Figures& b) { return a.windowCpuUs < b.windowCpuUs; });
+    Figures median = runs[kSteadyRounds / 2];
+    median.ok = allOk;
+    return median;
+}
+
 void printSideBySide(const char* title, const Figures& without, const Figures& with) {
     std::printf("\n%s\n", title);
     printInfo("  without -history: messages per second", without.rate, "msg/s");
@@ -88,9 +102,18 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     std::printf("the shown main window without and with -history, loopback, colours on\n");
 
-    const Figures steadyWithout = runOnce(kSteadyChanges, kSteadyRate, nullptr);
-    const Figures steadyWith = runOnce(kSteadyChanges, kSteadyRate, "-history");
-    printSideBySide("steady 50,000 messages/s", steadyWithout, steadyWith);
+    // One run each varies by more than the record costs on two shared cores: the two take
+    // turns, and the runs with the median window time stand for each.
+    Figures steadyWithoutRuns[kSteadyRounds];
+    Figures steadyWithRuns[kSteadyRounds];
+    for (int round = 0; round < kSteadyRounds; ++round) {
+        steadyWithoutRuns[round] = runOnce(kSteadyChanges, kSteadyRate, nullptr);
+        steadyWithRuns[round] = runOnce(kSteadyChanges, kSteadyRate, "-history");
+    }
+    const Figures steadyWithout = medianRun(steadyWithoutRuns);
+    const Figures steadyWith = medianRun(steadyWithRuns);
+    printSideBySide("steady 50,000 messages/s (the median of three runs each)", steadyWithout,
+                    steadyWith);
     printFigure("  window thread CPU per message, with / without",
                 steadyWith.windowCpuUs / steadyWithout.windowCpuUs, "x", Aim::Below, kAimCpuRatio);
 
