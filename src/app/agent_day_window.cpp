@@ -62,7 +62,7 @@ AgentDayWindow::AgentDayWindow(QWidget& parent, const OptionTables& tables, cons
     for (const DayPeriod& period : day.periods) {
         if (period.startMs > shownUntil) {
             lines << clockOf(shownUntil) + QStringLiteral(" to ") + clockOf(period.startMs) +
-                         QStringLiteral("  no link");
+                         QStringLiteral("  not recorded");
         }
         lines << clockOf(period.startMs) + QStringLiteral(" to ") + clockOf(period.endMs) +
                      QStringLiteral("  ") + modeName(period.modeCode);

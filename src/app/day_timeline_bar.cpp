@@ -59,7 +59,7 @@ QString DayTimelineBar::textAt(int x) const {
             return time + QLatin1Char(' ') + modeName_(period.modeCode);
         }
     }
-    return time + QStringLiteral(" no link");
+    return time + QStringLiteral(" not recorded");
 }
 
 void DayTimelineBar::paintEvent(QPaintEvent*) {

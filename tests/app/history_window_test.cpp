@@ -141,11 +141,11 @@ TEST_F(HistoryWindow, KeepsEveryAppliedMessageAndShowsTheDayTotals) {
         EXPECT_TRUE(modals.shown.empty());  // Enter opened the day and pressed no button
         EXPECT_EQ(day->windowTitle(), "Agent day - 7001 Ann Lee");
         const QStringList lines = day->periodsText().split(QLatin1Char('\n'));
-        EXPECT_TRUE(lines.front().endsWith("  no link")) << lines.front().toStdString();
+        EXPECT_TRUE(lines.front().endsWith("  not recorded")) << lines.front().toStdString();
         EXPECT_TRUE(lines.back().endsWith("  ACWIB")) << lines.back().toStdString();
         EXPECT_TRUE(day->totalsText().startsWith("Logged in ")) << day->totalsText().toStdString();
         EXPECT_TRUE(day->totalsText().contains("\nCalls 2\n")) << day->totalsText().toStdString();
-        EXPECT_TRUE(day->bar().textAt(0).endsWith(" no link"));
+        EXPECT_TRUE(day->bar().textAt(0).endsWith(" not recorded"));
     }
     RecordFileLook look(kHistoryFileName);
     EXPECT_EQ(look.number("SELECT count(*) FROM agent_change"), 5);

@@ -19,7 +19,8 @@ class DayTimelineBar final : public QWidget {
     DayTimelineBar(QWidget& parent, const AgentColourTable& colours, ModeName modeName);
 
     void setDay(int64_t fromMs, int64_t toMs, std::vector<DayPeriod> periods);
-    // What the pointer at `x` shows: the time, and the mode or that there was no link.
+    // What the pointer at `x` shows: the time, and the mode or that nothing was recorded (no
+    // link, the board down, or the agent not yet heard of).
     QString textAt(int x) const;
     QSize sizeHint() const override;
 
