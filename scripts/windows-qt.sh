@@ -31,9 +31,10 @@ fi
 # whole (INPUT_opengl=no): turning off only the opengl feature would leave the Windows platform
 # plugin picking an OpenGL at run time (dynamicgl), which does not build without it.
 # Everything a Widgets program and its QtTest-based tests do not use stays off. Network is in,
-# for a server on the local network, without TLS (OpenSSL is not there for mingw-w64 anyway). Without Direct2D, Qt's GUI library leaves out the
-# DirectWrite 3 font database that the Windows platform plugin would otherwise offer, so that
-# is off too (GDI fonts, Qt's default anyway).
+# for a server on the local network, without TLS (OpenSSL is not there for mingw-w64 anyway).
+# Without Direct2D, Qt's GUI library leaves out the DirectWrite 3 font database that the
+# Windows platform plugin would otherwise offer, so that is off too (GDI fonts, Qt's default
+# anyway).
 qtbase_options=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
@@ -102,7 +103,8 @@ configure_module() {
   cmake -S "$work/$name" -B "$work/$name-build" -G Ninja -DCMAKE_INSTALL_PREFIX="$prefix" "$@" \
     >"$work/$name-configure.log" 2>&1 || {
     tail -n 40 "$work/$name-configure.log"
-    echo "windows-qt.sh: configuring $name for Windows failed; the whole log is $work/$name-configure.log"
+    echo "windows-qt.sh: configuring $name for Windows failed; the whole log is" \
+      "$work/$name-configure.log"
     exit 1
   }
 }
@@ -139,7 +141,8 @@ build_module() {
 }
 
 configure_module qtbase -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${qtbase_options[@]}"
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  "${qtbase_options[@]}"
 build_module qtbase
 
 date -u >"$stamp"
