@@ -31,7 +31,8 @@ QString absentWallboardTip(const QWidget& window) {
 std::string absentWallboardDebugLogs(const TempWorkDir& workDir) {
     std::string logs;
     for (const auto& entry : std::filesystem::directory_iterator(workDir.path()))
-        if (entry.path().extension() == ".debug") logs += workDir.read(entry.path().filename());
+        if (entry.path().extension() == ".debug")
+            logs += workDir.read(entry.path().filename().string());
     return logs;
 }
 
