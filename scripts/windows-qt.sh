@@ -119,6 +119,8 @@ build_module() {
   nice -n 19 cmake --build "$work/$name-build" -j2 >"$log" 2>&1 &
   build_pid=$!
   # A stopped script stops its build too (a signal ends the script through its EXIT trap).
+  # The id is put in now: the function's variable is gone when the trap runs.
+  # shellcheck disable=SC2064
   trap "kill $build_pid 2>/dev/null || true" EXIT
   trap 'exit 1' INT TERM
   shown=$started
