@@ -128,11 +128,16 @@ port=$(simulator_port "$work/tavrel-sim.out" "$sim_pid" 300)
 
 cp docs/sample/Brevix.ini "$work/"
 rm -f "$work"/BrevixLog-*.debug
-(cd "$work" && BREVIX_PRESS_START=1 exec wine "$exe" -host127.0.0.1 "-port$port" -colors -fit \
-  -debug) >"$work/brevix.log" 2>&1 &
+# -web as a supervisor would give it: this build has no wallboard (its Qt has no WebSockets),
+# which the board must say where it is seen, not only on a standard error nobody reads.
+(cd "$work" && BREVIX_PRESS_START=1 exec wine "$exe" -host127.0.0.1 "-port$port" -web18093 \
+  -colors -fit -debug) >"$work/brevix.log" 2>&1 &
 board_pid=$!
 window=$(board_window)
 [ -n "$window" ] || { echo "brevix.exe showed no window" >&2; exit 1; }
+grep -qs 'Wallboard not started: this build of the program has no web server' \
+  "$work"/BrevixLog-*.debug ||
+  { echo "brevix.exe did not say in its debug log why -web did nothing" >&2; exit 1; }
 # Live with rows, not only a window: the debug log names each agent message the board takes in.
 for _ in $(seq 600); do
   grep -qs 'update_agentTbl: agentid' "$work"/BrevixLog-*.debug && break
