@@ -8,33 +8,43 @@
 
 LinkStatus FrameAssembler::read(SocketHandle socket, char* body, int32_t seconds) {
     for (;;) {
-        if (seconds > 0) {
-            LinkStatus waited = waitForReadable(socket, seconds);
-            if (waited != kLinkOk) return waited;
+        if (received_ == stageSize()) {
+            LinkStatus status = kLinkOk;
+            if (finishStage(body, status)) return status;
+            continue;
         }
-        std::size_t received = 0;
-        LinkStatus status = receiveSome(socket, destination(), room(), received);
-        if (status != kLinkOk) return status;
-        received_ += received;
-        if (received_ == stageSize() && finishStage(body, status)) return status;
+        if (!hasBuffered()) {
+            const LinkStatus filled = fillInbox(socket, seconds);
+            if (filled != kLinkOk) return filled;
+        }
+        takeFromInbox();
     }
 }
 
-unsigned char* FrameAssembler::destination() {
-    switch (stage_) {
-        case Stage::Header:
-            return header_ + received_;
-        case Stage::Body:
-            return buffer_ + received_;
-        case Stage::Drain:
-            break;
+// One receive takes whatever the connection holds, up to the inbox's size: in a stream of
+// short frames that is many frames for one wait and one receive, not two of each per frame.
+LinkStatus FrameAssembler::fillInbox(SocketHandle socket, int32_t seconds) {
+    if (seconds > 0) {
+        const LinkStatus waited = waitForReadable(socket, seconds);
+        if (waited != kLinkOk) return waited;
     }
-    return buffer_;
+    std::size_t received = 0;
+    const LinkStatus status = receiveSome(socket, inbox_, sizeof inbox_, received);
+    if (status != kLinkOk) return status;
+    inboxStart_ = 0;
+    inboxEnd_ = received;
+    return kLinkOk;
 }
 
-std::size_t FrameAssembler::room() const {
-    std::size_t left = stageSize() - received_;
-    return stage_ == Stage::Drain ? std::min(left, sizeof buffer_) : left;
+// Moves the current stage's next bytes out of the inbox; a drained body's bytes go nowhere.
+void FrameAssembler::takeFromInbox() {
+    const std::size_t taken = std::min(stageSize() - received_, inboxEnd_ - inboxStart_);
+    unsigned char* into = stage_ == Stage::Header ? header_ + received_
+                          : stage_ == Stage::Body ? buffer_ + received_
+                                                  : nullptr;
+    if (into != nullptr) std::memcpy(into, inbox_ + inboxStart_, taken);
+    inboxStart_ += taken;
+    received_ += taken;
 }
 
 std::size_t FrameAssembler::stageSize() const {

@@ -153,10 +153,12 @@ LinkStatus registrationSendResult(int64_t sent, int32_t socketError) {
     return static_cast<std::size_t>(sent) == kRegistrationFrameSize ? kLinkOk : kLinkSendPartial;
 }
 
+// Bytes the frame reader has received already count as something to read.
 LinkStatus socket_waitReadable(ConnectionSocket* socket, int32_t seconds) {
     if (socket == nullptr) return kLinkNoSocket;
-    return socket->withDescriptor(
-        [seconds](SocketHandle handle) { return waitForReadable(handle, seconds); });
+    return socket->withDescriptor([socket, seconds](SocketHandle handle) {
+        return socket->frames().hasBuffered() ? kLinkOk : waitForReadable(handle, seconds);
+    });
 }
 
 LinkStatus socket_readMsg(ConnectionSocket* socket, char* body, int32_t seconds) {

@@ -333,6 +333,17 @@ TEST(ReadMessage, QuietLineTimesOutAndWaitsOnlyWhenAsked) {
     EXPECT_EQ(readOne(link.socket.get(), 0), (ReadOutcome{0, "now"}));
 }
 
+// Frames that came in one receive wait in the reader's inbox: a wait for something to read
+// finds them there at once, and each read takes the next without asking the connection.
+TEST(ReadMessage, FramesReceivedTogetherAreReadableUntilTaken) {
+    LoopbackConnection link;
+    link.send(frame("first") + frame("second"));
+    EXPECT_EQ(readOne(link.socket.get()), (ReadOutcome{0, "first"}));
+    EXPECT_EQ(socket_waitReadable(link.socket.get(), 1), 0);
+    EXPECT_EQ(readOne(link.socket.get()), (ReadOutcome{0, "second"}));
+    EXPECT_EQ(socket_waitReadable(link.socket.get(), 1), 23);
+}
+
 TEST(ReadMessage, ServerCloseIsTwentySevenWindowCloseIsFour) {
     LoopbackConnection server;
     server.closePeer();

@@ -96,7 +96,10 @@ std::string randomPiece(std::mt19937& random) {
         for (int i = digitCount(random) % (kind == 1 ? 22 : 6); i >= 0; --i) {
             number += static_cast<char>('0' + digit(random));
         }
-        if (kind == 2) number += "." + std::to_string(digit(random) * 125);
+        if (kind == 2) {
+            number += '.';
+            number += std::to_string(digit(random) * 125);
+        }
         return number;
     }
     if (kind < 8) return std::string(1, ",;:|"[digit(random) % 4]);
