@@ -32,7 +32,14 @@ timeout 300 wineboot -i >/dev/null 2>&1
 # again. The same tests run on Linux in three builds without a retry, where a hang of the
 # link's own would show. Every other test runs once.
 wine_timed_waits='^(ReaderThread|StartThread|PostSocketMsg|MessageDispatch|Reconnection|StartCommand)\.|^GetIpAddress\.NameLookUpIsBoundedInTime$'
+# Wine's own name look-up now and then takes past the link's 10 s bound for a name in
+# /etc/hosts (in two runs of the whole test script of about a dozen, once on a quiet
+# machine); the bound itself is checked by GetIpAddress.NameLookUpIsBoundedInTime, and on
+# Linux the same test runs once in three builds. Under Wine that one test gets two more
+# tries when it fails.
+wine_name_lookup='^GetIpAddress\.NamesGoToTheSystemLookUp$'
 status=0
-ctest --preset windows-core -j"$(nproc)" -E "$wine_timed_waits" || status=1
+ctest --preset windows-core -j"$(nproc)" -E "$wine_timed_waits|$wine_name_lookup" || status=1
 ctest --preset windows-core -j"$(nproc)" -R "$wine_timed_waits" --repeat after-timeout:3 || status=1
+ctest --preset windows-core -R "$wine_name_lookup" --repeat until-pass:3 || status=1
 exit "$status"

@@ -46,8 +46,6 @@ TEST(GetIpAddress, DottedAddressesAndNames) {
         {"256.0.0.1", 14, nullptr},
         {"1.2.3.256", 14, nullptr},
         {"99999999999.1.1.1", 14, nullptr},
-        {"127.0.1", 0, "127.0.0.1"},  // three numbers go to name resolution
-        {"localhost", 0, "127.0.0.1"},
     };
     for (const auto& c : cases) {
         uint32_t address = 0xDEADBEEF;
@@ -55,6 +53,15 @@ TEST(GetIpAddress, DottedAddressesAndNames) {
         if (c.address != nullptr) {
             EXPECT_EQ(address, dotted(c.address)) << c.host;
         }
+    }
+}
+
+// Through the system's own look-up (only names in /etc/hosts, and numbers it reads itself).
+TEST(GetIpAddress, NamesGoToTheSystemLookUp) {
+    for (const char* host : {"127.0.1", "localhost"}) {  // three numbers go to it too
+        uint32_t address = 0xDEADBEEF;
+        EXPECT_EQ(getipaddress(host, address), 0) << host;
+        EXPECT_EQ(address, dotted("127.0.0.1")) << host;
     }
 }
 
