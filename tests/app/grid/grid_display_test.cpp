@@ -172,8 +172,12 @@ TEST_F(GridDisplayTest, AHeavyStreamIsPaintedEveryOtherFrameAndAQuietOneEveryFra
     // A change now and then is painted in the frame it comes in, also after a single burst
     // (a refresh of every row).
     letAFramePass();
+    const qint64 burstMs = counter.clock.elapsed();
     for (int32_t row = 1; row < 40; ++row)
         for (int32_t column = 0; column < 7; ++column) grid->setCellText(row, column, "b");
+    // The trickle is counted from the burst's own paint on, which a slow build on a busy
+    // machine may take a few frames to make.
+    ASSERT_TRUE(paintedSince(burstMs)) << "the burst reaches the screen";
     frames = stream(1, 40 * frameMs);
     EXPECT_GE(counter.paints, frames / 2) << frames << " frames";
 }
