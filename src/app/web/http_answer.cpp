@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/web/http_answer.h"
 
+#include <QCryptographicHash>
+
 namespace {
 
 const char* reasonFor(int status) {
@@ -41,4 +43,15 @@ QByteArray httpAnswer(int status, const HttpHeaders& headers, const QByteArray& 
     if (closing) answer += "Connection: close\r\n";
     answer += "\r\n";
     return answer + body;
+}
+
+QByteArray upgradeAnswer(std::string_view key) {
+    // The protocol's own suffix for the proof.
+    constexpr char kKeySuffix[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+    QCryptographicHash proof(QCryptographicHash::Sha1);
+    proof.addData(QByteArrayView(key.data(), static_cast<qsizetype>(key.size())));
+    proof.addData(QByteArrayView(kKeySuffix));
+    return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+           "Sec-WebSocket-Accept: " +
+           proof.result().toBase64() + "\r\n\r\n";
 }

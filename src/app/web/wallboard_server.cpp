@@ -6,7 +6,6 @@
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QWebSocket>
 
 #include "app/web/http_answer.h"
 #include "web/queue_figures_json.h"
@@ -78,14 +77,12 @@ WallboardServer::WallboardServer(WallboardFeed& feed, const ExtensionSettings& s
       feed_(feed),
       settings_(settings),
       listener_(timing.requestMs),
-      websockets_(QStringLiteral("Brevix wallboard"), QWebSocketServer::NonSecureMode),
       viewers_(feed, timing) {
     connect(&viewers_, &WallboardViewers::aboutToSend, this, &WallboardServer::feedNeeded);
     connect(&listener_, &WebListener::connectionOpened, this, [this](QTcpSocket* socket) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequests(socket); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { readRequests(socket); });
     });
-    connect(&websockets_, &QWebSocketServer::newConnection, this, &WallboardServer::takeWebSockets);
 }
 
 bool WallboardServer::start(QString& error) {
@@ -136,7 +133,7 @@ bool WallboardServer::handle(const HttpRequestHead& head, QTcpSocket* socket) {
     if (head.method != "GET") return refuse(405, {{"Allow", "GET"}});
     if (!listener_.prove(socket)) return refuse(503);
     if (upgrade) {
-        if (acceptsUpgrade(head, url, socket)) handOver(socket);
+        if (acceptsUpgrade(head, url, socket)) handOver(head, socket);
         return false;
     }
     socket->skip(static_cast<qint64>(head.headLength + head.contentLength));
@@ -172,7 +169,7 @@ bool WallboardServer::acceptsUpgrade(const HttpRequestHead& head, const QUrl& ur
     if (url.path() != QLatin1String("/live")) {
         refusal = 404;
     } else if (head.webSocketKey.empty() || head.webSocketVersion != "13") {
-        refusal = 400;  // answered here: the WebSocket server would close it without a word
+        refusal = 400;
     } else if (!head.origin.empty() && bytesOf(head.origin) != "http://" + bytesOf(head.host)) {
         refusal = 403;
     } else if (viewers_.full()) {
@@ -245,20 +242,15 @@ void WallboardServer::answerQueues(QTcpSocket* socket) {
                              QByteArray(queues_.data(), static_cast<qsizetype>(queues_.size()))));
 }
 
-// The upgrade's request still waits in the socket: the WebSocket server reads it there (it
-// looks for what waits by itself).
-// Whatever the viewer makes the board write, its pongs too, counts against its bound.
-void WallboardServer::handOver(QTcpSocket* socket) {
+// The upgrade's request is taken from the socket and answered; what the viewer sent after it
+// is its first frames. Whatever the viewer makes the board write, its pongs too, counts
+// against its bound.
+void WallboardServer::handOver(const HttpRequestHead& head, QTcpSocket* socket) {
     WebListener::release(socket);
     socket->disconnect(this);
+    socket->write(upgradeAnswer(head.webSocketKey));
+    socket->skip(static_cast<qint64>(head.headLength + head.contentLength));
     viewers_.holdToBound(socket);
-    socket->setParent(&websockets_);
-    websockets_.handleConnection(socket);
-}
-
-void WallboardServer::takeWebSockets() {
-    while (websockets_.hasPendingConnections()) {
-        emit feedNeeded();
-        viewers_.admit(std::unique_ptr<QWebSocket>(websockets_.nextPendingConnection()));
-    }
+    emit feedNeeded();
+    viewers_.admit(std::make_unique<ViewerSocket>(socket, WallboardViewers::kMaxIncomingBytes));
 }

@@ -20,24 +20,22 @@ WallboardViewers::~WallboardViewers() {
     for (auto& viewer : viewers_) viewer->socket->disconnect(this);
 }
 
-void WallboardViewers::admit(std::unique_ptr<QWebSocket> socket) {
+void WallboardViewers::admit(std::unique_ptr<ViewerSocket> socket) {
     if (full()) {
-        // 1013, "try again later", which Qt names no constant for.
-        socket->close(static_cast<QWebSocketProtocol::CloseCode>(1013), QStringLiteral("full"));
-        socket.release()->deleteLater();
+        socket->close(kCloseTryAgainLater, "full");
+        ViewerSocket* closing = socket.release();
+        connect(closing, &ViewerSocket::disconnected, closing, &QObject::deleteLater);
         return;
     }
-    socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
-    socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
-    QWebSocket* raw = socket.get();
+    ViewerSocket* raw = socket.get();
     auto viewer = std::make_unique<Viewer>(
         Viewer{std::move(socket),
                ViewerQueue(timing_.queueBytes, timing_.tickMs, timing_.viewerBytesPerSecond),
                clock_.elapsed()});
     Viewer* held = viewer.get();
-    connect(raw, &QWebSocket::pong, this, [this, held] { held->lastPongMs = clock_.elapsed(); });
-    connect(raw, &QWebSocket::bytesWritten, this, [held] { drain(*held); });
-    connect(raw, &QWebSocket::disconnected, this, [this, raw] { drop(raw); });
+    connect(raw, &ViewerSocket::pong, this, [this, held] { held->lastPongMs = clock_.elapsed(); });
+    connect(raw, &ViewerSocket::bytesWritten, this, [held] { drain(*held); });
+    connect(raw, &ViewerSocket::disconnected, this, [this, raw] { drop(raw); });
     // Its snapshot goes with the next tick, not at once: a browser may miss a frame that
     // arrives together with the answer to its upgrade.
     viewers_.push_back(std::move(viewer));
@@ -119,15 +117,14 @@ void WallboardViewers::drain(Viewer& viewer) {
     while (!viewer.queue.empty() && viewer.socket->bytesToWrite() < kSocketLowWater) {
         // Binary frames of UTF-8 JSON: the bytes go as they are, with no conversion per viewer.
         const std::string& next = viewer.queue.front();
-        viewer.socket->sendBinaryMessage(
-            QByteArray::fromRawData(next.data(), static_cast<qsizetype>(next.size())));
+        viewer.socket->sendBinary(next.data(), next.size());
         viewer.queue.pop();
     }
 }
 
 void WallboardViewers::ping() {
     const qint64 nowMs = clock_.elapsed();
-    std::vector<QWebSocket*> idle;
+    std::vector<ViewerSocket*> idle;
     for (auto& viewer : viewers_) {
         if (nowMs - viewer->lastPongMs >= timing_.idleMs) {
             idle.push_back(viewer->socket.get());
@@ -135,13 +132,13 @@ void WallboardViewers::ping() {
             viewer->socket->ping();
         }
     }
-    for (QWebSocket* socket : idle) {
+    for (ViewerSocket* socket : idle) {
         socket->abort();
         drop(socket);
     }
 }
 
-void WallboardViewers::drop(QWebSocket* socket) {
+void WallboardViewers::drop(ViewerSocket* socket) {
     const auto found = std::find_if(viewers_.begin(), viewers_.end(), [socket](const auto& viewer) {
         return viewer->socket.get() == socket;
     });

@@ -33,7 +33,6 @@ struct WallboardSources {
     std::function<std::string()> dayJson;
 };
 
-// -web: starts the wallboard for the window when the command line asks for it. A build
-// without Qt's WebSockets (the Windows build) has none and says so. The line also goes to the
-// standard error.
+// -web: starts the wallboard for the window when the command line asks for it. The line also
+// goes to the standard error.
 WallboardStart startWallboard(QObject& window, const WallboardSources& sources);

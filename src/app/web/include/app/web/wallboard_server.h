@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QWebSocketServer>
 #include <functional>
 #include <string>
 #include <utility>
@@ -61,14 +60,12 @@ class WallboardServer final : public QObject {
     Admission admission(const QUrl& url, std::string_view cookieHeader) const;
     bool acceptsUpgrade(const HttpRequestHead& head, const QUrl& url, QTcpSocket* socket);
     void answer(const QUrl& url, Admission admitted, QTcpSocket* socket);
-    void handOver(QTcpSocket* socket);
-    void takeWebSockets();
+    void handOver(const HttpRequestHead& head, QTcpSocket* socket);
     void answerQueues(QTcpSocket* socket);
 
     WallboardFeed& feed_;
     const ExtensionSettings& settings_;
     WebListener listener_;
-    QWebSocketServer websockets_;
     WallboardViewers viewers_;
     std::string health_;
     std::string queues_;

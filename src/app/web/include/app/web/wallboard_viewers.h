@@ -5,11 +5,11 @@
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QWebSocket>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/web/viewer_socket.h"
 #include "web/viewer_queue.h"
 #include "web/wallboard_feed.h"
 
@@ -49,7 +49,7 @@ class WallboardViewers final : public QObject {
     bool full() const { return static_cast<int>(viewers_.size()) >= kMaxViewers; }
     int count() const { return static_cast<int>(viewers_.size()); }
     // Takes a viewer whose upgrade was admitted; one past the limit is closed at once.
-    void admit(std::unique_ptr<QWebSocket> socket);
+    void admit(std::unique_ptr<ViewerSocket> socket);
     // The bytes held for all viewers: their queues and what their sockets have yet to send.
     qint64 heldBytes() const;
     // Watches the connection of a viewer to be: whatever it makes the board write, the
@@ -65,7 +65,7 @@ class WallboardViewers final : public QObject {
 
   private:
     struct Viewer {
-        std::unique_ptr<QWebSocket> socket;
+        std::unique_ptr<ViewerSocket> socket;
         ViewerQueue queue;
         qint64 lastPongMs = 0;
     };
@@ -76,7 +76,7 @@ class WallboardViewers final : public QObject {
     void serve(Viewer& viewer);
     ViewerQueue::Message messageFor(const ViewerQueue& queue, const FeedPosition& board);
     static void drain(Viewer& viewer);
-    void drop(QWebSocket* socket);
+    void drop(ViewerSocket* socket);
 
     WallboardFeed& feed_;
     Timing timing_;
