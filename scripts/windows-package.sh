@@ -26,7 +26,7 @@ sed 's/$/\r/' LICENSE >"$files/LICENSE.txt"
 sed 's/$/\r/' README.md >"$files/README.txt"
 
 # Every DLL a program names must come with Windows itself: nothing else is shipped.
-system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|ws2_32|msvcrt|imm32|winmm|uxtheme|dwmapi|version|shlwapi|setupapi|netapi32|userenv|wtsapi32|authz|mpr|crypt32|rpcrt4|winspool\.drv|comctl32|d3d9|d3d11|dxgi|dwrite|d2d1|bcrypt|ntdll|secur32|iphlpapi|shcore|api-ms-win-[a-z0-9-]+)(\.dll)?$'
+system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|ws2_32|msvcrt|imm32|winmm|uxtheme|dwmapi|version|shlwapi|setupapi|netapi32|userenv|wtsapi32|authz|mpr|crypt32|rpcrt4|winspool\.drv|comctl32|d3d9|d3d11|dxgi|dwrite|d2d1|bcrypt|ntdll|secur32|iphlpapi|shcore|winhttp|dnsapi|api-ms-win-[a-z0-9-]+)(\.dll)?$'
 for program in "$files"/*.exe; do
   while read -r dll; do
     tr '[:upper:]' '[:lower:]' <<<"$dll" | grep -Eq "$system_dlls" ||

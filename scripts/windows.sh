@@ -5,7 +5,8 @@
 # offscreen platform, and then runs the board live under Wine on a private Xvfb display
 # (Windows platform plugin, openbox) against tavrel-sim.exe on 127.0.0.1: it times the
 # start-up to the window, beside the Linux program's when build/release holds one (or the one
-# BREVIX_LINUX_PROGRAM names), and takes a screenshot, <build folder>/live/board-wine.png.
+# BREVIX_LINUX_PROGRAM names), and takes a screenshot, <build folder>/live/board-wine.png,
+# and one of its wallboard in Chromium, <build folder>/live/wallboard-wine.png.
 # Last, it makes the installer and the portable zip (scripts/windows-package.sh) and checks
 # them under Wine (scripts/windows-package-check.sh).
 #   scripts/windows.sh [build folder, default build/windows]
@@ -128,23 +129,30 @@ port=$(simulator_port "$work/tavrel-sim.out" "$sim_pid" 300)
 
 cp docs/sample/Brevix.ini "$work/"
 rm -f "$work"/BrevixLog-*.debug
-# -web as a supervisor would give it: this build has no wallboard (its Qt has no WebSockets),
-# which the board must say where it is seen, not only on a standard error nobody reads.
-(cd "$work" && BREVIX_PRESS_START=1 exec wine "$exe" -host127.0.0.1 "-port$port" -web18093 \
-  -colors -fit -debug) >"$work/brevix.log" 2>&1 &
+# With the wallboard, as a wall screen's PC would start it, on a free port: the kernel's pick
+# for a socket opened and closed at once.
+web_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+(cd "$work" && BREVIX_PRESS_START=1 exec wine "$exe" -host127.0.0.1 "-port$port" \
+  "-web$web_port" -colors -fit -debug) >"$work/brevix.log" 2>&1 &
 board_pid=$!
 window=$(board_window)
 [ -n "$window" ] || { echo "brevix.exe showed no window" >&2; exit 1; }
-grep -qs 'Wallboard not started: this build of the program has no web server' \
-  "$work"/BrevixLog-*.debug ||
-  { echo "brevix.exe did not say in its debug log why -web did nothing" >&2; exit 1; }
-# Live with rows, not only a window: the debug log names each agent message the board takes in.
+# Live with rows, not only a window: the debug log names each agent message the board takes
+# in, and the wallboard's /health says the link is live and counts the agents.
+health=""
 for _ in $(seq 600); do
-  grep -qs 'update_agentTbl: agentid' "$work"/BrevixLog-*.debug && break
+  health=$(curl -s --max-time 2 "http://127.0.0.1:$web_port/health" || true)
+  grep -qs 'update_agentTbl: agentid' "$work"/BrevixLog-*.debug && [[ "$health" == *LIVE* ]] &&
+    [[ "$health" != *'"agents":0'* ]] && break
   sleep 0.1
 done
 grep -qs 'update_agentTbl: agentid' "$work"/BrevixLog-*.debug ||
   { echo "brevix.exe took in no agents within 60 s" >&2; exit 1; }
+[[ "$health" == *LIVE* && "$health" != *'"agents":0'* ]] ||
+  { echo "brevix.exe's wallboard is not live with agents: /health said '$health'" >&2; exit 1; }
+echo "brevix.exe's wallboard: /health $health"
+BREVIX_WALLBOARD_URL=http://127.0.0.1:$web_port/ bash scripts/wallboard-screenshot.sh "" 1366x768 \
+  "$work/wallboard-wine.png"
 sleep "${BREVIX_WINDOWS_LIVE_SECONDS:-8}"
 import -window "$window" -frame "$work/board-wine.png"
 echo "the live board under Wine: $work/board-wine.png"

@@ -13,6 +13,14 @@ ViewerSocket::ViewerSocket(QTcpSocket* socket, std::size_t maxIncomingBytes, QOb
     connect(socket_, &QTcpSocket::readyRead, this, &ViewerSocket::readFrames);
     connect(socket_, &QTcpSocket::bytesWritten, this, &ViewerSocket::bytesWritten);
     connect(socket_, &QTcpSocket::disconnected, this, &ViewerSocket::disconnected);
+    QMetaObject::invokeMethod(this, &ViewerSocket::begin, Qt::QueuedConnection);
+}
+
+void ViewerSocket::begin() {
+    if (socket_->state() != QAbstractSocket::ConnectedState) {
+        emit disconnected();
+        return;
+    }
     readFrames();
 }
 

@@ -118,13 +118,23 @@ TEST(ViewerSocket, TheUpgradeIsProvenAndTheFeedGoesInBinaryFrames) {
     EXPECT_EQ(rig.server->viewers().count(), 1);
 }
 
-// Pings come in pieces, and right behind the upgrade's request; each is answered with its
-// own payload.
+// A viewer may send its first frames with the upgrade's request, before it has the answer.
+TEST(ViewerSocket, FramesThatComeWithTheUpgradeAreAnswered) {
+    WallboardServerRig rig;
+    ASSERT_TRUE(rig.started);
+    WireViewer pinging(rig.port(), maskedViewerFrame(0x89, "first"));
+    EXPECT_EQ(pinging.next(0xA).payload, "first");
+    // Its close, too: the viewer is let go at once, and holds no place among the viewers.
+    WireViewer leaving(rig.port(), maskedViewerFrame(0x88, std::string("\x03\xE8", 2)));
+    EXPECT_EQ(closeCodeOf(leaving.next(0x8)), "1000");
+    EXPECT_TRUE(leaving.waitClosed());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.server->viewers().count() == 1; }, kWebWaitMs));
+}
+
 TEST(ViewerSocket, PingsAreAnsweredWithTheirPayloadHoweverTheyArrive) {
     WallboardServerRig rig;
     ASSERT_TRUE(rig.started);
-    WireViewer viewer(rig.port(), maskedViewerFrame(0x89, "first"));
-    EXPECT_EQ(viewer.next(0xA).payload, "first");
+    WireViewer viewer(rig.port());
     const std::string ping = maskedViewerFrame(0x89, std::string(125, 'p'));
     for (std::size_t at = 0; at < ping.size(); at += 7) {
         viewer.send(ping.substr(at, 7));

@@ -22,7 +22,9 @@ class ViewerSocket final : public QObject {
     // unread bytes would reset the connection, and the viewer could lose the reason.
     static constexpr int kCloseLingerMs = 500;
 
-    // Takes `socket` over; bytes that came after the upgrade's request are read at once.
+    // Takes `socket` over. What came after the upgrade's request is read once the event loop
+    // is back, when the owner has connected the signals: a close that came with the request
+    // is then answered and seen, and so is a connection already gone.
     ViewerSocket(QTcpSocket* socket, std::size_t maxIncomingBytes, QObject* parent = nullptr);
 
     void sendBinary(const char* data, std::size_t size);
@@ -39,6 +41,7 @@ class ViewerSocket final : public QObject {
     void disconnected();
 
   private:
+    void begin();
     void readFrames();
     // false once the viewer is being closed.
     bool take(const ViewerFrame& frame);
