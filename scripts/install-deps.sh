@@ -9,11 +9,11 @@ set -euo pipefail
 
 demo_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev qt6-svg-dev qt6-websockets-dev qt6-qpa-plugins libsqlite3-dev
+  qt6-base-dev libgl-dev qt6-svg-dev qt6-qpa-plugins libsqlite3-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-wine openbox wmctrl xdotool
 )
 test_packages=(
-  libgtest-dev googletest
+  libgtest-dev googletest qt6-websockets-dev
   clang clang-format libclang-rt-14-dev clang-tidy lld git locales
   chromium fonts-urw-base35 curl python3 at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   desktop-file-utils appstream man-db groff-base file libxml2-utils dpkg-dev lintian
