@@ -49,14 +49,8 @@ printf 'queuepanel=1;\n' >"$workdir/BrevixTable.cfg"
     "$build/src/app/brevix" -host127.0.0.1 "-port$port" -colors -servertimes -tiles -restore \
     "-web$web_port") >"$workdir/brevix.log" 2>&1 &
 board_pid=$!
-health=""
-for _ in $(seq 300); do
-    health=$(curl -s "http://127.0.0.1:$web_port/health" || true)
-    [[ "$health" == *"\"agents\":$agents"* ]] && break
-    sleep 0.1
-done
-[[ "$health" == *"\"agents\":$agents"* ]] ||
-    { cat "$workdir/brevix.log" >&2; echo "the board did not get its $agents agents" >&2; exit 1; }
+source "$repo/scripts/board-agents.sh"
+wait_for_board_agents "$web_port" "$agents" "$workdir/brevix.log" 300 || exit 1
 
 window=$(DISPLAY="$display" wmctrl -l | awk 'NR == 1 { print $1 }')
 [[ -n "$window" ]] || { echo "the board's window is not on the display" >&2; exit 1; }

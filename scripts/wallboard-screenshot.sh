@@ -52,14 +52,8 @@ serve_own_board() {
     (cd "$workdir" && QT_QPA_PLATFORM=offscreen BREVIX_PRESS_START=1 exec "$build/src/app/brevix" \
         -host127.0.0.1 "-port$port" -colors -servertimes "-web$web_port") >"$workdir/brevix.log" 2>&1 &
     board_pid=$!
-    health=""
-    for _ in $(seq 150); do
-        health=$(curl -s "http://127.0.0.1:$web_port/health" || true)
-        [[ "$health" == *"\"agents\":$agents"* ]] && break
-        sleep 0.1
-    done
-    [[ "$health" == *"\"agents\":$agents"* ]] ||
-        { cat "$workdir/brevix.log" >&2; echo "the board did not get its $agents agents" >&2; exit 1; }
+    source "$repo/scripts/board-agents.sh"
+    wait_for_board_agents "$web_port" "$agents" "$workdir/brevix.log" || exit 1
     echo "http://127.0.0.1:$web_port/"
 }
 if [[ -n "${BREVIX_WALLBOARD_URL:-}" ]]; then
