@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/web/live_viewer.h"
 #include "app/web/wallboard_server_rig.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/web/live_viewer.h"
 #include "app/web/wallboard_server_rig.h"
 
 namespace {
