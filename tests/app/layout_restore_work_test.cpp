@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/grid/msflexgrid1.h"
@@ -17,15 +18,26 @@
 
 namespace {
 
-// Counts the font changes a widget is told of.
-class FontChangeCounter : public QObject {
+// Counts the events of the given kinds an object is told of.
+class RestoreEventCounter : public QObject {
   public:
+    explicit RestoreEventCounter(std::vector<QEvent::Type> types) : types_(std::move(types)) {}
     int count = 0;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FontChange) ++count;
+        for (QEvent::Type type : types_)
+            if (event->type() == type) ++count;
         return false;
     }
+
+  private:
+    std::vector<QEvent::Type> types_;
 };
+
+QAction* restoredActionNamed(CBrevixDlg& window, const char* text) {
+    for (QAction* action : window.actions())
+        if (action->text() == QLatin1String(text)) return action;
+    return nullptr;
+}
 
 class LayoutRestoreWork : public WindowTest {};
 
@@ -40,8 +52,17 @@ TEST_F(LayoutRestoreWork, ALongFileLaysTheGridOutOnceInTheStateItsLastLinesLeave
     // The template's pixels come from the dialog font, narrower under Wine than the Linux
     // stand-in for it, so the window is made wide enough for any of them.
     window->resize(2 * window->width(), window->height());
-    FontChangeCounter fontChanges;
+    RestoreEventCounter fontChanges({QEvent::FontChange});
     grid->installEventFilter(&fontChanges);
+    auto* strip = window->findChild<StateCountersStrip*>();
+    ASSERT_NE(strip, nullptr);
+    RestoreEventCounter stripShownOrHidden({QEvent::ShowToParent, QEvent::HideToParent});
+    strip->installEventFilter(&stripShownOrHidden);
+    int menuItemChanges = 0;
+    for (const char* item : {"Fit grid to window", "State counters"}) {
+        QObject::connect(restoredActionNamed(*window, item), &QAction::changed,
+                         [&menuItemChanges] { ++menuItemChanges; });
+    }
     int sectionResizes = 0;
     QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized,
                      [&sectionResizes] { ++sectionResizes; });
@@ -56,6 +77,8 @@ TEST_F(LayoutRestoreWork, ALongFileLaysTheGridOutOnceInTheStateItsLastLinesLeave
 
     EXPECT_LE(fontChanges.count, 2) << "once for the whole file, not " << 2 * kRepeats;
     EXPECT_LE(sectionResizes, 4 * grid->getColumnCount()) << "not a few for every line";
+    EXPECT_LE(stripShownOrHidden.count, 1) << "the counters strip is shown once, at the end";
+    EXPECT_LE(menuItemChanges, 2) << "the menu's fit and counters items are checked at the end";
 
     EXPECT_EQ(grid->getFontSize(), 11.0f);
     EXPECT_EQ(grid->font().pointSizeF(), 11.0) << "the font is applied";
@@ -213,12 +236,6 @@ const std::vector<MixedLayoutCase>& mixedLayoutCases() {
           {Mixed::Fit, 0}}},
     };
     return cases;
-}
-
-QAction* restoredActionNamed(CBrevixDlg& window, const char* text) {
-    for (QAction* action : window.actions())
-        if (action->text() == QLatin1String(text)) return action;
-    return nullptr;
 }
 
 // The grid's header shows each column at its own width, or, fitted, at a share of the rows'
