@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr double kAimSecondsFor50Mb = 1.5;
+// About a second for 50 MB of any kind, as the options file takes.
+constexpr double kAimSecondsFor50Mb = 1.0;
 constexpr std::size_t kBytesPerMb = 1000000;
 
 struct LayoutKind {

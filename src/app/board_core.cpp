@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/board_core.h"
 
-#include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QString>
@@ -46,7 +45,7 @@ BoardCore::BoardCore(const WindowParts& window, const Clock& clock)
               &layoutExtensionLines_) {
     parts_.link.addObserver(parts_.linkState);
     parts_.counters.countAlarmsOf(parts_.alarms);
-    QObject::connect(window.gridFit.action(), &QAction::toggled, countersStrip_,
+    QObject::connect(&window.gridFit, &GridFit::fittedChanged, countersStrip_,
                      &StateCountersStrip::followGridFit);
     // The table's accessible lists only its cells: screen readers find these after it.
     listBesideForAccessibility(

@@ -18,12 +18,16 @@ GridFit::GridFit(QWidget& window, CMsflexgrid1& grid, QSize templateSize, int si
       action_(new QAction(QStringLiteral("Fit grid to window"), &window)) {
     action_->setCheckable(true);
     connect(action_, &QAction::toggled, this, &GridFit::setFitted);
+    connect(&grid, &CMsflexgrid1::layoutHoldEnding, this, &GridFit::checkHeldAction);
 }
 
+// Checking the menu's item costs Qt far more than the fit itself: a layout file's lines leave
+// it to the end of the file.
 void GridFit::setFitted(bool fitted) {
     if (fitted == fitted_) return;
     fitted_ = fitted;
-    action_->setChecked(fitted);
+    if (!grid_.holdsLayoutWork()) action_->setChecked(fitted);
+    emit fittedChanged(fitted);
     if (fitted) {
         sizeBeforeFitting_ = grid_.size();
         window_.setMinimumSize(templateSize_);
@@ -34,6 +38,10 @@ void GridFit::setFitted(bool fitted) {
         grid_.setFitted(false);
         grid_.resize(sizeBeforeFitting_);
     }
+}
+
+void GridFit::checkHeldAction() {
+    action_->setChecked(fitted_);
 }
 
 void GridFit::windowResized() {

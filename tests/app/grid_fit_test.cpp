@@ -72,6 +72,7 @@ TEST_F(GridFitTest, SizeStepsDoNothingWhileFittedAndTheGridComesBackWhenTurnedOf
     EXPECT_FALSE(fitAction(*window)->isChecked());
 
     fitAction(*window)->trigger();
+    EXPECT_TRUE(window->viewOptions().areStateCountersShown()) << "the menu's fit shows them";
     window->resize(1300, 900);
     const QSize fitted = grid.size();
     EXPECT_GT(fitted.width(), before.width());
@@ -83,6 +84,7 @@ TEST_F(GridFitTest, SizeStepsDoNothingWhileFittedAndTheGridComesBackWhenTurnedOf
 
     fitAction(*window)->trigger();
     EXPECT_FALSE(window->viewOptions().isGridFitted());
+    EXPECT_FALSE(window->viewOptions().areStateCountersShown()) << "as they were before";
     EXPECT_EQ(grid.size(), before);
     EXPECT_EQ(window->minimumSize(), QSize(0, 0));
 }

@@ -245,6 +245,7 @@ void CMsflexgrid1::holdLayoutWork(bool held) {
         if (!redraw_->isSuspended()) model_->suspendChangeSignals();
         return;
     }
+    emit layoutHoldEnding();
     const unsigned due = layoutWork_.release();
     if (!redraw_->isSuspended()) model_->resumeChangeSignals();
     if ((due & HeldLayoutWork::kFont) != 0) applyFont();

@@ -63,8 +63,15 @@ void SortedRows::stepSort(int column) {
         sortBy(kUnsorted, Qt::AscendingOrder);
 }
 
+// A layout file may ask for the order shown at every few lines. Rows already in that order
+// would come out of a sort exactly as they are, since no two rows compare equal, and the
+// views would lay them out again for nothing.
 void SortedRows::sortBy(int column, Qt::SortOrder order) {
     if (column < kUnsorted || column >= grid_.columnCount()) return;
+    if (column != kUnsorted && column == sortColumn() && order == sortOrder()) {
+        if (readers_[column] != nullptr) readKeys(column);
+        if (rowsInShownOrder(column)) return;
+    }
     sortAgain(column, order);
 }
 
@@ -75,19 +82,19 @@ bool SortedRows::resortAfterChange(int firstColumn, int lastColumn) {
     // and then only the changed cells need painting, not a new layout of the whole view.
     if (readers_[column] != nullptr) {
         readKeys(column);
-        if (keysInShownOrder(column)) return false;
+        if (rowsInShownOrder(column)) return false;
     }
     sort(column, sortOrder());
     return true;
 }
 
-bool SortedRows::keysInShownOrder(int column) const {
+bool SortedRows::rowsInShownOrder(int column) const {
     const bool descending = sortOrder() == Qt::DescendingOrder;
     QModelIndex previous;
     for (int row = 0; row < rowCount(); ++row) {
         const QModelIndex current = mapToSource(index(row, column));
         if (previous.isValid() &&
-            !(descending ? lessByKey(current, previous) : lessByKey(previous, current)))
+            !(descending ? lessThan(current, previous) : lessThan(previous, current)))
             return false;
         previous = current;
     }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 #include "app/accessibility/status_accessibility.h"
 #include "app/grid/bgr_colour.h"
@@ -38,15 +39,30 @@ StateCountersStrip::StateCountersStrip(CMsflexgrid1& grid, StateCounters& counte
     action_->setCheckable(true);
     connect(action_, &QAction::toggled, this, &StateCountersStrip::setShown);
     connect(&grid, &CMsflexgrid1::shownRowsChanged, this, &StateCountersStrip::gridChanged);
+    connect(&grid, &CMsflexgrid1::layoutHoldEnding, this, &StateCountersStrip::showHeldChoice);
     grid.setFooter(this, false);
 }
 
 void StateCountersStrip::setShown(bool shown) {
     if (shown == shown_) return;
     shown_ = shown;
-    action_->setChecked(shown);
     changed_ = true;
-    grid_.setFooter(this, shown);
+    if (grid_.holdsLayoutWork()) {
+        choiceHeld_ = true;
+        return;
+    }
+    showChoice();
+}
+
+// Checking the menu's item and showing or hiding a widget cost Qt far more than the choice
+// itself, for every line of a layout file that turns the strip on or off.
+void StateCountersStrip::showChoice() {
+    action_->setChecked(shown_);
+    grid_.setFooter(this, shown_);
+}
+
+void StateCountersStrip::showHeldChoice() {
+    if (std::exchange(choiceHeld_, false)) showChoice();
 }
 
 void StateCountersStrip::followGridFit(bool fitted) {

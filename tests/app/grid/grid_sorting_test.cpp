@@ -106,4 +106,50 @@ TEST_F(GridSortingTest, ChangesThatKeepTheOrderAreShownWithoutSortingAgain) {
     EXPECT_EQ(shownIds(), (Ids{"B1", "A9", "b3", "a2", "A10"}));
 }
 
+// A layout file may name the order shown at every few lines: rows already in that order are
+// not laid out again, but rows whose texts changed meanwhile, even unannounced while a layout
+// file holds the grid, are sorted again.
+TEST_F(GridSortingTest, SortingByTheOrderShownAgainSortsOnlyRowsOutOfOrder) {
+    struct Case {
+        int32_t column;
+        Qt::SortOrder order;
+        int32_t changedRow;
+        const char* changedText;
+        Ids sorted;
+        Ids sortedAfterChange;
+    };
+    const Case cases[] = {
+        {kId,
+         Qt::AscendingOrder,
+         1,
+         "Z1",
+         {"a2", "A9", "A10", "B1", "b3"},
+         {"a2", "A9", "B1", "b3", "Z1"}},
+        {kDuration,
+         Qt::DescendingOrder,
+         5,
+         "      9:00:00",
+         {"B1", "A9", "a2", "A10", "b3"},
+         {"B1", "A9", "b3", "a2", "A10"}},
+    };
+    for (const Case& sort : cases) {
+        SCOPED_TRACE(sort.column);
+        grid->sorting().sortBy(sort.column, sort.order);
+        ASSERT_EQ(shownIds(), sort.sorted);
+        QSignalSpy relayouts(grid->model(), &QAbstractItemModel::layoutChanged);
+        grid->sorting().sortBy(sort.column, sort.order);
+        EXPECT_EQ(relayouts.count(), 0);
+        EXPECT_EQ(shownIds(), sort.sorted);
+
+        const std::string before = grid->getCellText(sort.changedRow, sort.column);
+        grid->holdLayoutWork(true);
+        grid->setCellText(sort.changedRow, sort.column, sort.changedText);
+        grid->sorting().sortBy(sort.column, sort.order);
+        grid->holdLayoutWork(false);
+        EXPECT_EQ(relayouts.count(), 1);
+        EXPECT_EQ(shownIds(), sort.sortedAfterChange);
+        grid->setCellText(sort.changedRow, sort.column, before.c_str());
+    }
+}
+
 }  // namespace

@@ -15,6 +15,8 @@ class QWidget;
 // places, the window cannot be made smaller than its template, and the grid's own size
 // steps do nothing. Turned off, the grid gets back the size it had before.
 class GridFit final : public QObject {
+    Q_OBJECT
+
   public:
     // The grid keeps its top-left corner; `sideMargin` and `bottomMargin` are its distance from
     // the window's right and bottom edges, in pixels.
@@ -27,8 +29,14 @@ class GridFit final : public QObject {
     // The window's resize event: a fitted grid follows it.
     void windowResized();
 
+  signals:
+    // Fitted or not any more, from the menu, the command line or a layout file's line.
+    void fittedChanged(bool fitted);
+
   private:
     void placeGrid();
+    // The menu's item follows the fit, once at the end of a layout file.
+    void checkHeldAction();
 
     QWidget& window_;
     CMsflexgrid1& grid_;

@@ -17,6 +17,7 @@ class HeldLayoutWork {
     };
 
     void hold() { held_ = true; }
+    bool isHeld() const { return held_; }
     // True while held: `work` is noted for the release instead of being done now.
     bool postpones(Work work) {
         if (held_) due_ |= work;

@@ -88,6 +88,7 @@ class CMsflexgrid1 : public QTableView, public GridView {
     // are only noted; the release does each once. Everything the grid reports is current
     // all along. A layout file holds the grid while it applies its lines.
     void holdLayoutWork(bool held);
+    bool holdsLayoutWork() const { return layoutWork_.isHeld(); }
 
     // A one-line widget under the rows, inside the grid's frame (the state counters); the rows
     // give it room while it is shown.
@@ -105,6 +106,10 @@ class CMsflexgrid1 : public QTableView, public GridView {
     // What the grid shows changed: at most once a frame under a stream of changes, and when
     // rows go.
     void shownRowsChanged();
+    // The hold on the layout work ends: the parts that kept their widgets as they were
+    // meanwhile bring them up to date now, while the grid still folds its own placing into the
+    // one it does next.
+    void layoutHoldEnding();
 
   protected:
     // Changed cells reach the screen through the repaint pacer, at most once a frame.

@@ -26,6 +26,7 @@ class SortedRows final : public QSortFilterProxyModel {
 
     // The next step of a click on a column's header: ascending, descending, then unsorted.
     void stepSort(int column);
+    // Rows already shown in the order asked for are left as they are.
     void sortBy(int column, Qt::SortOrder order);
     // Sorts again after the sort column's texts changed in `firstColumn` .. `lastColumn`, if
     // they are no longer in order; true when it did.
@@ -46,7 +47,9 @@ class SortedRows final : public QSortFilterProxyModel {
     void sortAgain(int column, Qt::SortOrder order);
     void readKeys(int column);
     bool lessByKey(const QModelIndex& left, const QModelIndex& right) const;
-    bool keysInShownOrder(int column) const;
+    // Whether the rows as shown are in the order asked for, by the keys last read if the
+    // column has a key reader.
+    bool rowsInShownOrder(int column) const;
 
     GridModel& grid_;
     std::array<SortKeyReader, CellStore::kMaxColumns> readers_{};

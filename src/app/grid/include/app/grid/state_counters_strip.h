@@ -74,6 +74,10 @@ class StateCountersStrip final : public QWidget {
     int blockHeight(int lines) const;
     void followLines(int lines);
     void gridChanged();
+    // Shows the choice in the context menu and under the grid; a layout file's lines leave
+    // that to the end of the file.
+    void showChoice();
+    void showHeldChoice();
     void chooseChip(int index);
     void recountIfChanged();
     QString joinedText() const;
@@ -83,6 +87,7 @@ class StateCountersStrip final : public QWidget {
     StateCounters& counters_;
     QAction* action_;
     bool shown_ = false;
+    bool choiceHeld_ = false;  // a choice made while the grid held its layout work
     bool shownBeforeFit_ = false;
     bool changed_ = true;
     std::vector<ShownChip> chips_;
