@@ -42,7 +42,8 @@ QString linkStateTip(const QWidget& window) {
 std::string debugLogs(const TempWorkDir& workDir) {
     std::string logs;
     for (const auto& entry : std::filesystem::directory_iterator(workDir.path()))
-        if (entry.path().extension() == ".debug") logs += workDir.read(entry.path().filename());
+        if (entry.path().extension() == ".debug")
+            logs += workDir.read(entry.path().filename().string());
     return logs;
 }
 
