@@ -98,6 +98,8 @@ void RepaintPacer::collect(const CellRegion& cells) {
 int RepaintPacer::millisecondsSinceLastRepaint() const {
     const int longest = std::max(2 * frameMilliseconds_, kSlowestPaceMilliseconds);
     if (!sinceLastRepaint_.isValid()) return longest;
-    const qint64 elapsed = sinceLastRepaint_.elapsed();
+    constexpr qint64 kNanosecondsPerMillisecond = 1000 * 1000;
+    const qint64 elapsed = (sinceLastRepaint_.nsecsElapsed() + kNanosecondsPerMillisecond - 1) /
+                           kNanosecondsPerMillisecond;
     return elapsed >= longest ? longest : static_cast<int>(elapsed);
 }

@@ -55,6 +55,9 @@ class RepaintPacer final : public QObject {
     int currentPaceMilliseconds() const;
     void frameEnded();
     void waitAFrameAtMost(int milliseconds);
+    // Whole milliseconds, counted up: the timer that waits out the rest of the pace fires late
+    // by up to a millisecond, never early, so the repaint then comes on the pace on average
+    // rather than always after it.
     int millisecondsSinceLastRepaint() const;
 
     int frameMilliseconds_;
