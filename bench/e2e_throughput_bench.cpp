@@ -65,8 +65,10 @@ enum class Run { Flood, Steady };
 // Runs the messages through a fresh window and prints the figures; false when the run failed.
 // A flood outruns the window on purpose, so its rate is the figure; the window must still
 // answer and its memory stay put. A steady run's rate is the sender's; there the figures are
-// whether the window kept up and kept answering.
-bool measure(const char* title, Run kind, std::size_t changes, const SendPace& pace) {
+// whether the window kept up and kept answering. The flood's rate on an idle machine has an aim
+// of its own; on a busy desktop it is read beside a baseline's (scripts/bench-compare.sh).
+bool measure(const char* title, Run kind, std::size_t changes, const SendPace& pace,
+             bool busyDesktop) {
     const std::vector<AgentMessage> messages = reportsThenChanges(changes);
     BoardRun run(messages, pace);
     const double memoryBefore = residentMegabytes();
@@ -85,7 +87,9 @@ bool measure(const char* title, Run kind, std::size_t changes, const SendPace& p
     std::printf("\n%s: %zu messages (%d agents once, then %zu state changes), %.1f MB\n", title,
                 messages.size(), kBoardAgents, changes,
                 static_cast<double>(run.frames().bytes.size()) / 1e6);
-    if (kind == Run::Flood) {
+    if (kind == Run::Flood && busyDesktop) {
+        printInfo("messages handled per second", rate, "msg/s");
+    } else if (kind == Run::Flood) {
         printFigure("messages handled per second", rate, "msg/s", Aim::AtLeast,
                     kAimMessagesPerSecond);
     } else {
@@ -128,8 +132,8 @@ int main(int argc, char** argv) {
     std::printf("agent messages through the shown main window, loopback, colours on\n");
     if (busy) printBusyDesktop(*busy);
     const bool flooded = measure("flood, as fast as the socket takes them", Run::Flood,
-                                 floodChanges, {kBoardAgents, 0});
+                                 floodChanges, {kBoardAgents, 0}, busy.has_value());
     const bool steady = measure("steady 50,000 messages/s", Run::Steady, kSteadyChanges,
-                                {kBoardAgents, kSteadyRate});
+                                {kBoardAgents, kSteadyRate}, busy.has_value());
     return flooded && steady ? 0 : 1;
 }
