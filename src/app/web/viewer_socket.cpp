@@ -24,12 +24,13 @@ void ViewerSocket::begin() {
     readFrames();
 }
 
+// Nothing follows a close.
 void ViewerSocket::sendBinary(const char* data, std::size_t size) {
-    writeFrame(WebSocketOpcode::Binary, data, size);
+    if (!closing_) writeFrame(WebSocketOpcode::Binary, data, size);
 }
 
 void ViewerSocket::ping() {
-    writeFrame(WebSocketOpcode::Ping, nullptr, 0);
+    if (!closing_) writeFrame(WebSocketOpcode::Ping, nullptr, 0);
 }
 
 void ViewerSocket::close(std::uint16_t code, const char* reason) {
@@ -48,33 +49,30 @@ void ViewerSocket::close(std::uint16_t code, const char* reason) {
 void ViewerSocket::readFrames() {
     while (socket_->bytesAvailable() > 0) {
         inbox_ += socket_->readAll().toStdString();
-        std::size_t taken = 0;
-        ViewerFrame frame;
-        bool reading = true;
-        while (reading) {
-            const std::string_view rest = std::string_view(inbox_).substr(taken);
-            switch (readViewerFrame(rest, maxIncomingBytes_, frame)) {
-                case FrameReading::Incomplete:
-                    reading = false;
-                    break;
-                case FrameReading::ProtocolError:
-                    close(kCloseProtocolError, "protocol error");
-                    reading = false;
-                    taken = inbox_.size();
-                    break;
-                case FrameReading::TooLarge:
-                    close(kCloseTooMuchData, "too much data");
-                    reading = false;
-                    taken = inbox_.size();
-                    break;
-                case FrameReading::Complete:
-                    taken += frame.frameLength;
-                    reading = take(frame);
-                    if (!reading) taken = inbox_.size();
-                    break;
-            }
+        inbox_.erase(0, takeFrames());
+    }
+}
+
+// The bytes of the inbox done with: its whole frames, or all of it once the viewer is closed.
+std::size_t ViewerSocket::takeFrames() {
+    std::size_t taken = 0;
+    ViewerFrame frame;
+    for (;;) {
+        const std::string_view rest = std::string_view(inbox_).substr(taken);
+        switch (readViewerFrame(rest, maxIncomingBytes_, frame)) {
+            case FrameReading::Incomplete:
+                return taken;
+            case FrameReading::ProtocolError:
+                close(kCloseProtocolError, "protocol error");
+                return inbox_.size();
+            case FrameReading::TooLarge:
+                close(kCloseTooMuchData, "too much data");
+                return inbox_.size();
+            case FrameReading::Complete:
+                taken += frame.frameLength;
+                if (!take(frame)) return inbox_.size();
+                break;
         }
-        inbox_.erase(0, taken);
     }
 }
 

@@ -43,6 +43,7 @@ class ViewerSocket final : public QObject {
   private:
     void begin();
     void readFrames();
+    std::size_t takeFrames();
     // false once the viewer is being closed.
     bool take(const ViewerFrame& frame);
     void writeFrame(WebSocketOpcode opcode, const char* data, std::size_t size);
