@@ -157,7 +157,9 @@ TEST(HistoryRecorder, AStoreThatFailsStopsTheRecordSaysSoAndHoldsNobodyBack) {
             [] { return int64_t{1}; }, 4);
         recorder.start();
         recorder.recordAgent(agentIn("a1", "ACD", kModeAcd));
-        ASSERT_TRUE(waitFor([&] { return !recorder.recording(); })) << c.report;
+        // The record is off before it says why: waited for together.
+        ASSERT_TRUE(waitFor([&] { return !recorder.recording() && !reports.taken().empty(); }))
+            << c.report;
         EXPECT_EQ(reports.taken(), std::vector<std::string>{c.report});
         recorder.waitForRoom(1000);  // returns: nothing is held back for a record that is off
         for (int i = 0; i < 10; ++i) recorder.recordAgent(agentIn("a1", "ACD", kModeAcd));
