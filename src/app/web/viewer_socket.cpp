@@ -90,10 +90,11 @@ bool ViewerSocket::take(const ViewerFrame& frame) {
             emit pong();
             return true;
         case WebSocketOpcode::Close:
-            // Its code goes back as it came; then the connection ends.
+            // Its code goes back as it came (a close without a whole code, without one); then
+            // the connection ends.
             closing_ = true;
             writeFrame(WebSocketOpcode::Close, frame.control.data(),
-                       std::min<std::size_t>(frame.payloadLength, 2));
+                       frame.payloadLength >= 2 ? 2 : 0);
             socket_->disconnectFromHost();
             return false;
         case WebSocketOpcode::Continuation:

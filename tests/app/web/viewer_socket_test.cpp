@@ -99,7 +99,8 @@ class WireViewer {
 };
 
 std::string closeCodeOf(const BoardFrame& frame) {
-    if (frame.payload.size() < 2) return "none";
+    if (frame.payload.empty()) return "none";
+    if (frame.payload.size() < 2) return "cut";
     const auto high = static_cast<unsigned char>(frame.payload[0]);
     const auto low = static_cast<unsigned char>(frame.payload[1]);
     return std::to_string(high * 256 + low);
@@ -153,6 +154,7 @@ TEST(ViewerSocket, AViewersCloseIsAnsweredAndFramesAgainstTheRulesCloseIt) {
         const char* code;
     } const cases[] = {
         {"the viewer's close", maskedViewerFrame(0x88, std::string("\x03\xE8", 2) + "bye"), "1000"},
+        {"the viewer's close with half a code", maskedViewerFrame(0x88, "\x03"), "none"},
         {"an unmasked frame", unmasked, "1002"},
         {"a continuation of nothing", maskedViewerFrame(0x80, "x"), "1002"},
         {"a new message inside one", maskedViewerFrame(0x01, "a") + maskedViewerFrame(0x81, "b"),
