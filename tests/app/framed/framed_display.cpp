@@ -25,7 +25,10 @@ void FramedDisplay::SetUp() {
     skipReason = XSession::missingPrograms();
     if (!skipReason.empty()) return;
     const char* screen = std::getenv("BREVIX_FRAMED_SCREEN");
-    if (!session.start(screen != nullptr ? screen : "1920x1080")) return;  // the tests fail
+    if (!session.start(screen != nullptr ? screen : "1920x1080")) {
+        startFailure = session.failure();
+        return;  // the tests fail, saying why
+    }
     ::setenv("DISPLAY", session.display().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     application = std::make_unique<QApplication>(argc, argv);

@@ -18,6 +18,7 @@ class FramedDisplay : public testing::Environment {
     void TearDown() override { application.reset(); }
 
     static inline std::string skipReason;
+    static inline std::string startFailure;
     static inline XSession session;
     static inline std::unique_ptr<QApplication> application;
 

@@ -62,7 +62,8 @@ class FramedTilesAndQueues : public testing::Test {
   protected:
     void SetUp() override {
         if (!FramedDisplay::skipReason.empty()) GTEST_SKIP() << FramedDisplay::skipReason;
-        ASSERT_NE(FramedDisplay::application, nullptr) << "Xvfb and openbox did not start";
+        ASSERT_NE(FramedDisplay::application, nullptr)
+            << "Xvfb and openbox did not start: " << FramedDisplay::startFailure;
         modals = std::make_unique<ModalAnswerer>();
         // Each agent's first report only: then the durations move with the clock alone.
         ASSERT_TRUE(simulator.start({"--agents", std::to_string(kFramedAgents), "--rate", "max",

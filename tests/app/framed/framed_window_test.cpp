@@ -35,7 +35,8 @@ class FramedWindow : public testing::Test {
   protected:
     void SetUp() override {
         if (!FramedDisplay::skipReason.empty()) GTEST_SKIP() << FramedDisplay::skipReason;
-        ASSERT_NE(FramedDisplay::application, nullptr) << "Xvfb and openbox did not start";
+        ASSERT_NE(FramedDisplay::application, nullptr)
+            << "Xvfb and openbox did not start: " << FramedDisplay::startFailure;
         modals = std::make_unique<ModalAnswerer>();
     }
 

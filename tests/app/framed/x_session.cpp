@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -29,22 +30,42 @@ bool onPath(const std::string& program) {
     return false;
 }
 
+// The test process's environment with DISPLAY set to `display` (as it is, for none).
+std::vector<std::string> environmentWithDisplay(const std::string& display) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (display.empty() || std::strncmp(*variable, "DISPLAY=", 8) != 0)
+            variables.emplace_back(*variable);
+    }
+    if (!display.empty()) variables.push_back("DISPLAY=" + display);
+    return variables;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Starts `argv` as a child that dies with the test process; `keepOpen` stays open in it.
+// Everything the child needs is made before the fork: between the fork and the program's
+// start the child only calls what is safe there (no allocation, whose lock another thread of
+// the test process may have held at the fork).
 pid_t startChild(std::vector<std::string> words, const std::string& display, int keepOpen = -1) {
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> variables = environmentWithDisplay(display);
+    const std::vector<char*> argv = pointersTo(words);
+    const std::vector<char*> envp = pointersTo(variables);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(127);
-        if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
         const int quiet = ::open("/dev/null", O_WRONLY);
         ::dup2(quiet, STDOUT_FILENO);
         ::dup2(quiet, STDERR_FILENO);
         if (keepOpen >= 0) ::fcntl(keepOpen, F_SETFD, 0);
-        ::execvp(argv[0], argv.data());
+        ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     return pid;
@@ -92,7 +113,15 @@ std::string XSession::missingPrograms() {
 }
 
 bool XSession::start(const std::string& screenSize) {
-    if (startServer(screenSize) && startWindowManager()) return true;
+    if (!startServer(screenSize)) {
+        failure_ = "Xvfb named no display within 30 s";
+    } else if (!startWindowManager()) {
+        const bool running = ::waitpid(windowManager_, nullptr, WNOHANG) == 0;
+        failure_ = "openbox was not ready on " + display_ + " within 30 s (" +
+                   (running ? "still running" : "it had ended") + ")";
+    } else {
+        return true;
+    }
     stop();
     return false;
 }

@@ -22,6 +22,8 @@ class XSession {
     // window manager runs; false, with both stopped, if not.
     bool start(const std::string& screenSize = "1920x1080");
     const std::string& display() const { return display_; }
+    // What went wrong when start() failed.
+    const std::string& failure() const { return failure_; }
 
   private:
     bool startServer(const std::string& screenSize);
@@ -32,6 +34,7 @@ class XSession {
     pid_t server_ = -1;
     pid_t windowManager_ = -1;
     std::string display_;
+    std::string failure_;
 };
 
 // The outer size of a top-level window as the X server has it: the size of the outermost
