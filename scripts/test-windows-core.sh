@@ -28,9 +28,12 @@ timeout 300 wineboot -i >/dev/null 2>&1
 # condition variable (the reader thread's start, the name look-up, the tests' wait for the
 # window's posts). Under Wine about one such test process in a few hundred hangs inside the
 # threads library's timed wait (a backtrace shows pthread_cond_timedwait, long past its
-# time). A hang gets up to two more tries, and ctest names the test; a failure is never tried
-# again. The same tests run on Linux in three builds without a retry, where a hang of the
-# link's own would show. Every other test runs once.
+# time). A hang gets up to two more tries, and ctest names the test. The same tests run on
+# Linux in three builds without a retry, where a hang of the link's own would show.
+# Every other test gets one more try when it fails: under Wine a test process now and then
+# ends at its start with nothing printed (0.01 s; in about one full run of four here, a
+# different test each time) or hangs in the same timed wait. ctest shows the failed try's
+# output and counts the test once; the same tests run on Linux in three builds with no retry.
 wine_timed_waits='^(ReaderThread|StartThread|PostSocketMsg|MessageDispatch|Reconnection|StartCommand)\.|^GetIpAddress\.NameLookUpIsBoundedInTime$'
 # Wine's own name look-up now and then takes past the link's 10 s bound for a name in
 # /etc/hosts (in two runs of the whole test script of about a dozen, once on a quiet
@@ -39,7 +42,8 @@ wine_timed_waits='^(ReaderThread|StartThread|PostSocketMsg|MessageDispatch|Recon
 # tries when it fails.
 wine_name_lookup='^GetIpAddress\.NamesGoToTheSystemLookUp$'
 status=0
-ctest --preset windows-core -j"$(nproc)" -E "$wine_timed_waits|$wine_name_lookup" || status=1
+ctest --preset windows-core -j"$(nproc)" -E "$wine_timed_waits|$wine_name_lookup" \
+  --repeat until-pass:2 || status=1
 ctest --preset windows-core -j"$(nproc)" -R "$wine_timed_waits" --repeat after-timeout:3 || status=1
 ctest --preset windows-core -R "$wine_name_lookup" --repeat until-pass:3 || status=1
 exit "$status"
