@@ -112,7 +112,19 @@ std::string XSession::missingPrograms() {
     return missing.empty() ? "" : "not installed: " + missing;
 }
 
+// A second try with a fresh server: now and then openbox ends at once on a display a test
+// run's other servers come and go beside (seen on :0, in about one full test run of four).
 bool XSession::start(const std::string& screenSize) {
+    std::string failures;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (startOnce(screenSize)) return true;
+        failures += (failures.empty() ? "" : "; then ") + failure_;
+    }
+    failure_ = failures;
+    return false;
+}
+
+bool XSession::startOnce(const std::string& screenSize) {
     if (!startServer(screenSize)) {
         failure_ = "Xvfb named no display within 30 s";
     } else if (!startWindowManager()) {

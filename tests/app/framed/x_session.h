@@ -19,13 +19,15 @@ class XSession {
     static std::string missingPrograms();
 
     // Starts both, the screen `screenSize` ("<width>x<height>") big, and waits until the
-    // window manager runs; false, with both stopped, if not.
+    // window manager runs (a second time, when the first fails); false, with both stopped,
+    // if not.
     bool start(const std::string& screenSize = "1920x1080");
     const std::string& display() const { return display_; }
     // What went wrong when start() failed.
     const std::string& failure() const { return failure_; }
 
   private:
+    bool startOnce(const std::string& screenSize);
     bool startServer(const std::string& screenSize);
     bool startWindowManager();
     bool windowManagerRuns() const;
